@@ -1,0 +1,44 @@
+# Builds a Drawscope database file from the SQL scripts in SCRIPTS_DIR.
+#   cmake -DISQL=/usr/bin/isql-fb -DSCRIPTS_DIR=db -DDATABASE=data/DRAWSCOPE.FDB
+#         [-DSETTINGS=data/drawscope.conf] -P CreateDatabase.cmake
+# An existing database file is never touched. The file is built under a temporary name and
+# renamed at the end, so an interrupted build leaves no half-made database behind.
+foreach(var ISQL SCRIPTS_DIR DATABASE)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "CreateDatabase.cmake: ${var} is not set")
+    endif()
+endforeach()
+
+get_filename_component(db_dir "${DATABASE}" DIRECTORY)
+file(MAKE_DIRECTORY "${db_dir}")
+
+if(DEFINED SETTINGS AND NOT EXISTS "${SETTINGS}")
+    # Embedded access does not check the password, but the installation keeps one as a setting
+    # so that a switch to a server needs no new build.
+    file(WRITE "${SETTINGS}" "[database]\npassword=masterkey\n")
+    file(CHMOD "${SETTINGS}" PERMISSIONS OWNER_READ OWNER_WRITE)
+endif()
+
+if(EXISTS "${DATABASE}")
+    return()
+endif()
+
+set(partial "${DATABASE}.partial")
+file(REMOVE "${partial}")
+file(GLOB scripts "${SCRIPTS_DIR}/*.sql")
+list(SORT scripts)
+set(driver "${DATABASE}.create.sql")
+file(WRITE "${driver}" "SET SQL DIALECT 3;\nCREATE DATABASE '${partial}' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;\n")
+foreach(script IN LISTS scripts)
+    file(APPEND "${driver}" "INPUT '${script}';\n")
+endforeach()
+file(APPEND "${driver}" "COMMIT;\nEXIT;\n")
+
+execute_process(COMMAND "${ISQL}" -q -b -e -ch UTF8 -i "${driver}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE "${driver}")
+if(NOT rc EQUAL 0 OR err MATCHES "Statement failed|SQLSTATE")
+    file(REMOVE "${partial}")
+    message(FATAL_ERROR "Creating ${DATABASE} failed:\n${out}\n${err}")
+endif()
+file(RENAME "${partial}" "${DATABASE}")
