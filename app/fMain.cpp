@@ -1,0 +1,6 @@
+#include "fMain.h"
+
+TfmMain::TfmMain(QWidget* AParent) : QMainWindow(AParent)
+{
+    setWindowTitle(QStringLiteral("Drawscope"));
+}

@@ -1,0 +1,52 @@
+#include "uNumberUtils.h"
+
+bool TNumberUtils::TryParseNumber(QStringView APiece, int& AValue)
+{
+    qsizetype a = 0;
+    qsizetype b = APiece.size();
+    while (a < b && APiece.at(a).unicode() <= 32)
+        ++a;
+    while (b > a && APiece.at(b - 1).unicode() <= 32)
+        --b;
+    if (a == b)
+        return false;
+    bool negative = false;
+    if (APiece.at(a) == QLatin1Char('-') || APiece.at(a) == QLatin1Char('+')) {
+        negative = APiece.at(a) == QLatin1Char('-');
+        ++a;
+        if (a == b)
+            return false;
+    }
+    qint64 v = 0;
+    for (qsizetype i = a; i < b; ++i) {
+        const char16_t c = APiece.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+        if (v > qint64(1) << 31)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<int>::max())
+        return false;
+    AValue = static_cast<int>(v);
+    return true;
+}
+
+QList<int> TNumberUtils::ParseNumbers(const QString& s)
+{
+    QList<int> result;
+    if (s.isEmpty())
+        return result;
+    const QList<QStringView> pieces = QStringView(s).split(QLatin1Char(','));
+    result.reserve(pieces.size());
+    for (const QStringView piece : pieces) {
+        int value = 0;
+        if (!TryParseNumber(piece, value))
+            throw EConvertError(
+                QStringLiteral("'%1' is not a valid integer value").arg(piece.left(40).toString()));
+        result.append(value);
+    }
+    return result;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+
+// A failure the user should read about; for the database, the message is the driver's own.
+class EDrawscopeError : public std::runtime_error
+{
+public:
+    explicit EDrawscopeError(const QString& AMessage);
+    QString Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+class EDatabaseError : public EDrawscopeError
+{
+public:
+    using EDrawscopeError::EDrawscopeError;
+};
+
+// One row of a result, read by column name (any case). A column that is missing or whose value
+// does not convert is an error rather than a silent zero.
+class TRow
+{
+public:
+    explicit TRow(const QSqlRecord& ARecord) : FRecord(ARecord) {}
+
+    bool IsNull(const QString& AColumn) const;
+    int Int(const QString& AColumn) const;       // null reads as 0
+    double Double(const QString& AColumn) const; // null reads as 0
+    bool Bool(const QString& AColumn) const;     // null reads as false
+    QString Text(const QString& AColumn) const;  // null reads as ""
+    QDate Date(const QString& AColumn) const;    // null reads as an invalid date
+    QVariant Value(const QString& AColumn) const;
+
+private:
+    QSqlRecord FRecord;
+};
+
+// A statement object on one connection. Every run happens in a transaction of its own that is
+// committed before Open() or Execute() returns, so what was written is visible to every other
+// connection at once and a repeated read never sees an old snapshot. The rows of a read are
+// copied out, so the object holds no cursor between calls.
+class TQuery
+{
+public:
+    explicit TQuery(QString AConnectionName);
+
+    QString ConnectionName() const { return FConnectionName; }
+
+    // Replaces the statement text; discards the rows and the parameters set so far.
+    void SetSQL(const QString& ASql);
+    QString SQL() const { return FSql; }
+    // Sets the placeholder ":AName" of the statement. Every placeholder must be set before a
+    // run, and only placeholders that the statement has can be set.
+    void SetParam(const QString& AName, const QVariant& AValue);
+    void Close();
+
+    void Open();    // runs a statement that yields rows and keeps them
+    void Execute(); // runs a statement and keeps no rows
+
+    const QList<TRow>& Rows() const { return FRows; }
+    bool IsEmpty() const { return FRows.isEmpty(); }
+
+    // The names of the placeholders in a statement text, in order of first appearance, without
+    // the colon; text inside quotes and comments is skipped.
+    static QStringList Placeholders(const QString& ASql);
+
+private:
+    void Run(bool AKeepRows);
+
+    QString FConnectionName;
+    QString FSql;
+    QMap<QString, QVariant> FParams; // by name in upper case
+    QList<TRow> FRows;
+};
+
+// The message of a database error as the user should read it: the text that a procedure of the
+// database raised, or else the driver's text.
+QString DatabaseErrorText(const QString& ADriverText, const QString& ADatabaseText);

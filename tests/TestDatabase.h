@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh database built from db/*.sql in a temporary folder, open on a connection of its own.
+// The scripts run once per test process; every fixture then gets its own copy of that file.
+class TTestDatabase
+{
+public:
+    TTestDatabase();
+    ~TTestDatabase();
+    TTestDatabase(const TTestDatabase&) = delete;
+    TTestDatabase& operator=(const TTestDatabase&) = delete;
+
+    QString Path() const { return FPath; }
+    QString ConnectionName() const { return FConnectionName; }
+    QString Folder() const { return FDir.path(); }
+
+    // Opens one more connection to the same file; closed by the fixture's destructor.
+    QString OpenAnotherConnection();
+
+    // Runs a statement through the project's statement helper (a test shortcut).
+    void Exec(const QString& ASql);
+
+    // The database file made from the scripts, built on first use.
+    static QString TemplatePath();
+
+private:
+    QTemporaryDir FDir;
+    QString FPath;
+    QString FConnectionName;
+    QStringList FExtraConnections;
+};
