@@ -1,6 +1,277 @@
 #include "fMain.h"
 
-TfmMain::TfmMain(QWidget* AParent) : QMainWindow(AParent)
+#include "dmMain.h"
+#include "uDatePicker.h"
+#include "uDateUtils.h"
+#include "uMessages.h"
+#include "uQuery.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+TfmMain* fmMain = nullptr;
+
+const QMetaObject* TfmMain::DrawsViewClass = nullptr;
+const QMetaObject* TfmMain::FrequencyViewClass = nullptr;
+const QMetaObject* TfmMain::GapsViewClass = nullptr;
+const QMetaObject* TfmMain::RythmViewClass = nullptr;
+
+namespace {
+
+const int kLeft = 13;
+const int kWidth = 174;
+
+QFont BaseFont()
+{
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPixelSize(12);
+    return font;
+}
+
+} // namespace
+
+TfmMain::TfmMain(QWidget* AParent, QDate AToday) : QWidget(AParent)
+{
+    CreateControls();
+    FormCreate(AToday);
+}
+
+TfmMain::~TfmMain()
+{
+    // The view goes before the lists that its lottery was taken from.
+    delete FCurrentFrame;
+}
+
+void TfmMain::CreateControls()
 {
     setWindowTitle(QStringLiteral("Drawscope"));
+    setFixedSize(984, 561);
+    setFont(BaseFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    pnlLeft = new QWidget(this);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    pnlLeft->setGeometry(0, 0, 200, 561);
+
+    auto place = [this](QWidget* AControl, const char* AName, int ATop, int AHeight) {
+        AControl->setObjectName(QLatin1String(AName));
+        AControl->setGeometry(kLeft, ATop, kWidth, AHeight);
+    };
+
+    lblLotteryName = new QLabel(QStringLiteral("LotteryName"), pnlLeft);
+    QFont titleFont(QStringLiteral("Segoe UI Semibold"));
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    lblLotteryName->setFont(titleFont);
+    QPalette blue = lblLotteryName->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    lblLotteryName->setPalette(blue);
+    place(lblLotteryName, "lblLotteryName", 13, 21);
+
+    cmbLotteries = new QComboBox(pnlLeft);
+    cmbLotteries->setEditable(true);
+    cmbLotteries->setInsertPolicy(QComboBox::NoInsert);
+    place(cmbLotteries, "cmbLotteries", 47, 23);
+
+    lblPeriod = new QLabel(QStringLiteral("lblPeriod"), pnlLeft);
+    place(lblPeriod, "lblPeriod", 88, 15);
+    dtpPeriodFrom = new TDatePicker(pnlLeft);
+    place(dtpPeriodFrom, "dtpPeriodFrom", 109, 23);
+    dtpPeriodTo = new TDatePicker(pnlLeft);
+    place(dtpPeriodTo, "dtpPeriodTo", 140, 23);
+
+    btnDraws = new QPushButton(QStringLiteral("btnDraws"), pnlLeft);
+    place(btnDraws, "btnDraws", 181, 30);
+    lblAnalytics = new QLabel(QStringLiteral("lblAnalytics"), pnlLeft);
+    place(lblAnalytics, "lblAnalytics", 229, 15);
+    btnFrequency = new QPushButton(QStringLiteral("btnFrequency"), pnlLeft);
+    place(btnFrequency, "btnFrequency", 250, 30);
+    btnGaps = new QPushButton(QStringLiteral("btnGaps"), pnlLeft);
+    place(btnGaps, "btnGaps", 288, 30);
+    btnNumberRythm = new QPushButton(QStringLiteral("btnNumberRythm"), pnlLeft);
+    place(btnNumberRythm, "btnNumberRythm", 326, 30);
+
+    lblLanguage = new QLabel(QStringLiteral("Language"), pnlLeft);
+    place(lblLanguage, "lblLanguage", 504, 15);
+    cmbLanguages = new QComboBox(pnlLeft);
+    place(cmbLanguages, "cmbLanguages", 525, 23);
+
+    bvlMain = new QFrame(this);
+    bvlMain->setObjectName(QStringLiteral("bvlMain"));
+    bvlMain->setFrameShape(QFrame::VLine);
+    bvlMain->setFrameShadow(QFrame::Raised);
+    bvlMain->setGeometry(200, 0, 3, 561);
+
+    pnlMain = new QWidget(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain->setGeometry(203, 0, 781, 561);
+    auto* host = new QVBoxLayout(pnlMain);
+    host->setContentsMargins(0, 0, 0, 0);
+
+    setTabOrder(cmbLotteries, dtpPeriodFrom);
+    setTabOrder(dtpPeriodFrom, dtpPeriodTo);
+    setTabOrder(dtpPeriodTo, btnDraws);
+    setTabOrder(btnDraws, btnFrequency);
+    setTabOrder(btnFrequency, cmbLanguages);
+    setTabOrder(cmbLanguages, btnGaps);
+    setTabOrder(btnGaps, btnNumberRythm);
+
+    connect(cmbLotteries, &QComboBox::currentTextChanged, this, &TfmMain::UpdateSelectedLottery);
+    connect(dtpPeriodFrom, &TDatePicker::CloseUp, this, &TfmMain::dtpPeriodFromCloseUp);
+    connect(dtpPeriodTo, &TDatePicker::CloseUp, this, &TfmMain::dtpPeriodFromCloseUp);
+    connect(btnDraws, &QPushButton::clicked, this, [this] { ShowView(DrawsViewClass); });
+    connect(btnFrequency, &QPushButton::clicked, this, [this] { ShowView(FrequencyViewClass); });
+    connect(btnGaps, &QPushButton::clicked, this, [this] { ShowView(GapsViewClass); });
+    connect(btnNumberRythm, &QPushButton::clicked, this, [this] { ShowView(RythmViewClass); });
+    connect(cmbLanguages, &QComboBox::activated, this, &TfmMain::cmbLanguagesChange);
+}
+
+void TfmMain::FormCreate(QDate AToday)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    // Without a database the data module has said so already; the steps that read it are
+    // left out rather than reported a second time, and the window opens with what it has.
+    try {
+        if (DM && DM->IsConnected()) {
+            SetLanguages();
+            SetLotteries();
+        }
+        SetPeriod(AToday);
+        ShowView(DrawsViewClass);
+    } catch (const EDrawscopeError& e) {
+        TMessages::Show(this, e.Message());
+    }
+    ApplyLanguage();
+}
+
+void TfmMain::SetLanguages()
+{
+    FLanguages = DM->GetLanguages();
+    const QSignalBlocker blocker(cmbLanguages);
+    cmbLanguages->clear();
+    for (const TLanguage& language : std::as_const(FLanguages))
+        cmbLanguages->addItem(language.LanguageName());
+    cmbLanguages->setCurrentIndex(-1);
+    if (const auto& current = DM->CurrentLanguage()) {
+        for (int i = 0; i < FLanguages.size(); ++i)
+            if (FLanguages[i].ID() == current->ID()) {
+                cmbLanguages->setCurrentIndex(i);
+                break;
+            }
+    }
+}
+
+void TfmMain::SetLotteries()
+{
+    FLotteries = DM->GetLotteries();
+    {
+        const QSignalBlocker blocker(cmbLotteries);
+        cmbLotteries->clear();
+        for (const TLottery& lottery : std::as_const(FLotteries))
+            cmbLotteries->addItem(lottery.ToString());
+        if (!FLotteries.isEmpty())
+            cmbLotteries->setCurrentIndex(0);
+    }
+    UpdateSelectedLottery();
+}
+
+void TfmMain::SetPeriod(QDate AToday)
+{
+    QDate first, last;
+    TDateUtils::GetCurrentMonthPeriod(first, last, AToday);
+    if (DM)
+        DM->SetPeriod(first, last);
+    dtpPeriodFrom->setDate(first);
+    dtpPeriodTo->setDate(last);
+}
+
+void TfmMain::UpdateSelectedLottery()
+{
+    // A typed text that names no entry leaves no lottery selected.
+    const int index = cmbLotteries->currentIndex();
+    if (index < 0 || index >= FLotteries.size() ||
+        cmbLotteries->itemText(index) != cmbLotteries->currentText()) {
+        FLottery.reset();
+        lblLotteryName->clear();
+        return;
+    }
+    FLottery = FLotteries.at(index);
+    lblLotteryName->setText(FLottery->ToString());
+}
+
+void TfmMain::ShowView(const QMetaObject* AFrameClass)
+{
+    if (AFrameClass)
+        SetFrame(AFrameClass);
+}
+
+void TfmMain::SetFrame(const QMetaObject* AFrameClass)
+{
+    if (FCurrentFrame) {
+        QWidget* old = FCurrentFrame;
+        FCurrentFrame = nullptr;
+        delete old;
+    }
+    QObject* created = AFrameClass->newInstance(Q_ARG(QWidget*, pnlMain));
+    auto* view = qobject_cast<QWidget*>(created);
+    if (!view) {
+        delete created;
+        throw EDrawscopeError(QStringLiteral("The view %1 cannot be created.")
+                                  .arg(QLatin1String(AFrameClass->className())));
+    }
+    FCurrentFrame = view;
+    pnlMain->layout()->addWidget(view);
+    view->show();
+
+    const int setData =
+        AFrameClass->indexOfMethod(QMetaObject::normalizedSignature("SetData(TOptionalLottery)"));
+    if (setData >= 0)
+        AFrameClass->method(setData).invoke(view, Qt::DirectConnection,
+                                            Q_ARG(TOptionalLottery, FLottery));
+}
+
+void TfmMain::dtpPeriodFromCloseUp()
+{
+    const QDate from = dtpPeriodFrom->date();
+    const QDate to = dtpPeriodTo->date();
+    if (to < from)
+        return;
+    if (DM)
+        DM->SetPeriod(from, to);
+    // Every view depends on the period, the gaps view as much as the others.
+    if (FCurrentFrame)
+        SetFrame(FCurrentFrame->metaObject());
+}
+
+void TfmMain::cmbLanguagesChange(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= FLanguages.size() || !DM)
+        return;
+    const TLanguage language = FLanguages.at(AIndex);
+    DM->UpdateDefaultLanguage(language.ID());
+    DM->SetCurrentLanguage(language);
+    ApplyLanguage();
+    if (auto* translatable = dynamic_cast<ITranslatable*>(FCurrentFrame.data()))
+        translatable->ApplyLanguage();
+}
+
+void TfmMain::ApplyLanguage()
+{
+    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+    lblPeriod->setText(TTranslations::GetText(code, QStringLiteral("PERIOD")));
+    lblAnalytics->setText(TTranslations::GetText(code, QStringLiteral("ANALYTICS")));
+    lblLanguage->setText(TTranslations::GetText(code, QStringLiteral("LANG")));
+    btnDraws->setText(TTranslations::GetText(code, QStringLiteral("DRAWS")));
+    btnFrequency->setText(TTranslations::GetText(code, QStringLiteral("FREQUENCY_ANALYSIS")));
+    btnGaps->setText(TTranslations::GetText(code, QStringLiteral("GAPS")));
+    btnNumberRythm->setText(TTranslations::GetText(code, QStringLiteral("NUMBER_RYTHM")));
 }

@@ -1,28 +1,22 @@
+#include "dmMain.h"
 #include "fMain.h"
-#include "uDatabase.h"
-#include "uQuery.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QMessageBox>
+#include "uErrorReportingApplication.h"
+#include "uMessages.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    TDatabase::PrepareEnvironment();
-    const QString dataDir =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
-    try {
-        TDatabase::Open(
-            QStringLiteral("main"), QDir(dataDir).filePath(QStringLiteral("DRAWSCOPE.FDB")),
-            TDatabase::ReadPassword(QDir(dataDir).filePath(QStringLiteral("drawscope.conf"))));
-    } catch (const EDrawscopeError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Drawscope"),
-                              QStringLiteral("Error: ") + e.Message());
-    }
-    TfmMain fmMain;
-    fmMain.show();
+    TErrorReportingApplication app(argc, argv);
+    app.setApplicationDisplayName(QStringLiteral("Drawscope"));
+
+    DM = new TDM(TDM::DefaultDataFolder(),
+                 [](const QString& AMessage) { TMessages::Show(nullptr, AMessage); });
+    fmMain = new TfmMain();
+    fmMain->show();
     const int rc = app.exec();
-    TDatabase::Close(QStringLiteral("main"));
+
+    delete fmMain;
+    fmMain = nullptr;
+    delete DM;
+    DM = nullptr;
     return rc;
 }

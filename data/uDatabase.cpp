@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -28,10 +27,24 @@ void TDatabase::PrepareEnvironment()
 
 QString TDatabase::ReadPassword(const QString& ASettingsFile)
 {
-    if (!QFileInfo::exists(ASettingsFile))
+    // Read by hand rather than with QSettings, which would cut a password at ";" or take
+    // quotes and backslashes as escapes: the value is everything after "password=".
+    QFile file(ASettingsFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    QSettings settings(ASettingsFile, QSettings::IniFormat);
-    return settings.value(QStringLiteral("database/password")).toString();
+    QString section;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && section.compare(QLatin1String("database"), Qt::CaseInsensitive) == 0 &&
+            line.left(eq).trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
 }
 
 void TDatabase::Open(const QString& AConnectionName, const QString& APath, const QString& APassword)

@@ -1,0 +1,104 @@
+#include "dmMain.h"
+
+#include "uDatabase.h"
+#include "uLanguageRepo.h"
+#include "uLotteryRepo.h"
+#include "uTranslations.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+
+TDM* DM = nullptr;
+
+namespace {
+
+QString NewConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("drawscope-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+TDM::TDM(const QString& ADataFolder, TReport AReport, QObject* AParent)
+    : QObject(AParent), FConnectionName(NewConnectionName()), FDQuerySelect(FConnectionName),
+      FDQueryExec(FConnectionName)
+{
+    DataModuleCreate(ADataFolder, AReport);
+}
+
+TDM::~TDM()
+{
+    DataModuleDestroy();
+}
+
+QString TDM::DefaultDataFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+}
+
+void TDM::DataModuleCreate(const QString& ADataFolder, const TReport& AReport)
+{
+    const QDir folder(ADataFolder);
+    try {
+        TDatabase::PrepareEnvironment();
+        TDatabase::Open(FConnectionName, folder.filePath(QStringLiteral("DRAWSCOPE.FDB")),
+                        TDatabase::ReadPassword(folder.filePath(QStringLiteral("drawscope.conf"))));
+        FCurrentLanguage = FetchCurrentLanguage(FDQuerySelect);
+    } catch (const EDrawscopeError& e) {
+        if (AReport)
+            AReport(QStringLiteral("Error: ") + e.Message());
+    } catch (const std::exception& e) {
+        if (AReport)
+            AReport(QStringLiteral("Error: ") + QString::fromLocal8Bit(e.what()));
+    }
+    // The texts are built in: even without a database the windows show words, not keys.
+    TTranslations::Init();
+}
+
+void TDM::DataModuleDestroy()
+{
+    FCurrentLanguage.reset();
+    TTranslations::Clear();
+    TDatabase::Close(FConnectionName);
+}
+
+bool TDM::IsConnected() const
+{
+    return QSqlDatabase::contains(FConnectionName) &&
+           QSqlDatabase::database(FConnectionName, false).isOpen();
+}
+
+QString TDM::LanguageCode() const
+{
+    return FCurrentLanguage ? FCurrentLanguage->IsoCode() : QStringLiteral("en");
+}
+
+QList<TLanguage> TDM::GetLanguages()
+{
+    return FetchLanguages(FDQuerySelect);
+}
+
+QList<TLottery> TDM::GetLotteries()
+{
+    return FetchLotteries(FDQuerySelect);
+}
+
+void TDM::UpdateDefaultLanguage(int ALanguageId)
+{
+    EditDefaultLanguage(FDQueryExec, ALanguageId);
+}
+
+void TDM::SetPeriod(QDate APeriodFrom, QDate APeriodTo)
+{
+    FPeriodFrom = APeriodFrom;
+    FPeriodTo = APeriodTo;
+}
+
+void TDM::SetCurrentLanguage(const TLanguage& ALanguage)
+{
+    FCurrentLanguage = ALanguage;
+    TTranslations::Init();
+}

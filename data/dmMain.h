@@ -1,0 +1,63 @@
+#pragma once
+
+#include "uLanguage.h"
+#include "uLottery.h"
+#include "uQuery.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The program's one data module: it owns the database connection and the two statement
+// objects, holds the current period and the current language, and offers the rest of the
+// program a small facade over the repositories. Used on the main thread only.
+class TDM : public QObject
+{
+    Q_OBJECT
+public:
+    // Shows a failure of the module's creation to the user; the data layer has no windows.
+    using TReport = std::function<void(const QString& AMessage)>;
+
+    // Opens the database DRAWSCOPE.FDB in ADataFolder with the password of drawscope.conf in
+    // the same folder, reads the default language and builds the table of texts. A failure
+    // there is reported as "Error: " and its message, and the module is created all the same.
+    explicit TDM(const QString& ADataFolder, TReport AReport, QObject* AParent = nullptr);
+    ~TDM() override;
+
+    // The folder of the program's data: "data" beside the executable.
+    static QString DefaultDataFolder();
+
+    bool IsConnected() const;
+    QString ConnectionName() const { return FConnectionName; }
+
+    const std::optional<TLanguage>& CurrentLanguage() const { return FCurrentLanguage; }
+    // The code the texts are looked up with: the current language's, or "en" without one.
+    QString LanguageCode() const;
+    QDate PeriodFrom() const { return FPeriodFrom; }
+    QDate PeriodTo() const { return FPeriodTo; }
+
+    QList<TLanguage> GetLanguages();
+    QList<TLottery> GetLotteries();
+    void UpdateDefaultLanguage(int ALanguageId);
+
+    void SetPeriod(QDate APeriodFrom, QDate APeriodTo);
+    void SetCurrentLanguage(const TLanguage& ALanguage);
+
+private:
+    void DataModuleCreate(const QString& ADataFolder, const TReport& AReport);
+    void DataModuleDestroy();
+
+    QString FConnectionName;
+    TQuery FDQuerySelect;
+    TQuery FDQueryExec;
+    QDate FPeriodFrom;
+    QDate FPeriodTo;
+    std::optional<TLanguage> FCurrentLanguage;
+};
+
+// The program-wide data module, created first in main() and destroyed last.
+extern TDM* DM;

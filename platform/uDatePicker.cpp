@@ -1,0 +1,20 @@
+#include "uDatePicker.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+
+TDatePicker::TDatePicker(QWidget* AParent) : QDateEdit(AParent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // The calendar sits in a popup window of its own; its hiding is the close-up.
+    FPopup = calendarWidget()->window();
+    FPopup->installEventFilter(this);
+}
+
+bool TDatePicker::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == FPopup && AEvent->type() == QEvent::Hide)
+        emit CloseUp();
+    return QDateEdit::eventFilter(AWatched, AEvent);
+}
