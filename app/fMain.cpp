@@ -196,10 +196,17 @@ void TfmMain::SetPeriod(QDate AToday)
 
 void TfmMain::UpdateSelectedLottery()
 {
-    // A typed text that names no entry leaves no lottery selected.
-    const int index = cmbLotteries->currentIndex();
-    if (index < 0 || index >= FLotteries.size() ||
-        cmbLotteries->itemText(index) != cmbLotteries->currentText()) {
+    // A typed text selects the entry that it names exactly, and no entry otherwise.
+    int index = cmbLotteries->currentIndex();
+    if (index < 0 || cmbLotteries->itemText(index) != cmbLotteries->currentText()) {
+        index = cmbLotteries->findText(cmbLotteries->currentText(),
+                                       Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (index >= 0) {
+            const QSignalBlocker blocker(cmbLotteries);
+            cmbLotteries->setCurrentIndex(index);
+        }
+    }
+    if (index < 0 || index >= FLotteries.size()) {
         FLottery.reset();
         lblLotteryName->clear();
         return;
