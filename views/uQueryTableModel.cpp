@@ -1,0 +1,121 @@
+#include "uQueryTableModel.h"
+
+#include "uDateUtils.h"
+
+#include <QDate>
+#include <QDateTime>
+
+TQueryTableModel::TQueryTableModel(const QString& AConnectionName, QObject* AParent)
+    : QAbstractTableModel(AParent), FQuery(AConnectionName)
+{
+}
+
+void TQueryTableModel::SetColumns(const QList<TColumn>& AColumns)
+{
+    beginResetModel();
+    FColumns = AColumns;
+    FTitles.clear();
+    for (const TColumn& c : AColumns)
+        FTitles.append(c.Field);
+    endResetModel();
+}
+
+void TQueryTableModel::SetTitle(int AColumn, const QString& ATitle)
+{
+    if (AColumn < 0 || AColumn >= FTitles.size())
+        return;
+    FTitles[AColumn] = ATitle;
+    emit headerDataChanged(Qt::Horizontal, AColumn, AColumn);
+}
+
+void TQueryTableModel::Open()
+{
+    Close();
+    FQuery.Open();
+    if (FQuery.IsEmpty())
+        return;
+    beginInsertRows(QModelIndex(), 0, int(FQuery.Rows().size()) - 1);
+    FRows = FQuery.Rows();
+    endInsertRows();
+}
+
+void TQueryTableModel::Close()
+{
+    if (FRows.isEmpty())
+        return;
+    beginResetModel();
+    FRows.clear();
+    endResetModel();
+}
+
+QString TQueryTableModel::FormatValue(const QVariant& AValue, TFormat AFormat)
+{
+    if (AValue.isNull())
+        return QString();
+    switch (AFormat) {
+    case TFormat::Date: {
+        const QDate date = AValue.typeId() == QMetaType::QDateTime ? AValue.toDateTime().date()
+                                                                   : AValue.toDate();
+        return date.isValid() ? TDateUtils::FormatDate(date) : QString();
+    }
+    case TFormat::Decimal: {
+        QString text = QString::number(AValue.toDouble(), 'f', 2);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    }
+    case TFormat::Fixed2: {
+        const QString text = QString::number(AValue.toDouble(), 'f', 2);
+        return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
+    }
+    case TFormat::Plain:
+        break;
+    }
+    return AValue.toString();
+}
+
+int TQueryTableModel::rowCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : int(FRows.size());
+}
+
+int TQueryTableModel::columnCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : int(FColumns.size());
+}
+
+QVariant TQueryTableModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TRow& row = FRows.at(AIndex.row());
+    const TColumn& column = FColumns.at(AIndex.column());
+    if (FRoleHook) {
+        const QVariant hooked = FRoleHook(row, column, ARole);
+        if (hooked.isValid())
+            return hooked;
+    }
+    switch (ARole) {
+    case Qt::DisplayRole:
+        return FormatValue(row.Value(column.Field), column.Format);
+    case Qt::EditRole:
+        return row.Value(column.Field);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant TQueryTableModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    if (AOrientation != Qt::Horizontal || ASection < 0 || ASection >= FTitles.size())
+        return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+    if (ARole == Qt::DisplayRole)
+        return FTitles.at(ASection);
+    if (ARole == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignCenter);
+    return {};
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "uQuery.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// A read-only table of the rows of one statement, for a grid bound to a query. The statement
+// runs through TQuery, so every (re)load reads committed, current rows and keeps no cursor or
+// transaction open. Display formats, alignment and colours are item roles of this model.
+class TQueryTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum class TFormat
+    {
+        Plain,   // the value as it comes
+        Date,    // dd.mm.yyyy
+        Decimal, // up to two decimals, without trailing zeros
+        Fixed2,  // always two decimals
+    };
+
+    struct TColumn
+    {
+        QString Field; // result column, any case
+        TFormat Format = TFormat::Plain;
+    };
+
+    // Gives a role's value for a cell, or an invalid QVariant for the model's own answer.
+    using TRoleHook = std::function<QVariant(const TRow& ARow, const TColumn& AColumn, int ARole)>;
+
+    explicit TQueryTableModel(const QString& AConnectionName, QObject* AParent = nullptr);
+
+    void SetColumns(const QList<TColumn>& AColumns);
+    const QList<TColumn>& Columns() const { return FColumns; }
+    void SetTitle(int AColumn, const QString& ATitle);
+    void SetRoleHook(TRoleHook AHook) { FRoleHook = std::move(AHook); }
+
+    // The statement object: set its text and parameters, then Open().
+    TQuery& Query() { return FQuery; }
+    // Runs the statement and shows its rows. The old rows are gone first, so a failure leaves
+    // the table empty; the failure is thrown on.
+    void Open();
+    // Shows no rows.
+    void Close();
+
+    const TRow& Row(int ARow) const { return FRows.at(ARow); }
+    int RowCount() const { return int(FRows.size()); }
+
+    static QString FormatValue(const QVariant& AValue, TFormat AFormat);
+
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+    QVariant headerData(int ASection, Qt::Orientation AOrientation,
+                        int ARole = Qt::DisplayRole) const override;
+
+private:
+    TQuery FQuery;
+    QList<TColumn> FColumns;
+    QStringList FTitles;
+    QList<TRow> FRows;
+    TRoleHook FRoleHook;
+};
