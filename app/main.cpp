@@ -1,5 +1,6 @@
 #include "dmMain.h"
 #include "fMain.h"
+#include "frDraws.h"
 #include "uErrorReportingApplication.h"
 #include "uMessages.h"
 
@@ -7,6 +8,8 @@ int main(int argc, char* argv[])
 {
     TErrorReportingApplication app(argc, argv);
     app.setApplicationDisplayName(QStringLiteral("Drawscope"));
+
+    TfmMain::DrawsViewClass = &TfrmDraws::staticMetaObject;
 
     DM = new TDM(TDM::DefaultDataFolder(),
                  [](const QString& AMessage) { TMessages::Show(nullptr, AMessage); });

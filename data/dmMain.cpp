@@ -1,6 +1,7 @@
 #include "dmMain.h"
 
 #include "uDatabase.h"
+#include "uDrawRepo.h"
 #include "uLanguageRepo.h"
 #include "uLotteryRepo.h"
 #include "uTranslations.h"
@@ -89,6 +90,23 @@ QList<TLottery> TDM::GetLotteries()
 void TDM::UpdateDefaultLanguage(int ALanguageId)
 {
     EditDefaultLanguage(FDQueryExec, ALanguageId);
+}
+
+QList<TDraw> TDM::GetDraws(int ALotteryId)
+{
+    return FetchDraws(FDQuerySelect, ALotteryId, FPeriodFrom, FPeriodTo);
+}
+
+void TDM::AddDraw(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
+                  const QString& AExtraNumbers)
+{
+    InsertDraw(FDQuerySelect, ALotteryId, ADrawDate, AMainNumbers, AExtraNumbers);
+}
+
+void TDM::UpdateDraw(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
+                     const QString& AExtraNumbers)
+{
+    EditDraw(FDQueryExec, ADrawId, ADrawDate, AMainNumbers, AExtraNumbers);
 }
 
 void TDM::SetPeriod(QDate APeriodFrom, QDate APeriodTo)

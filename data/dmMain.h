@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uDraw.h"
 #include "uLanguage.h"
 #include "uLottery.h"
 #include "uQuery.h"
@@ -43,6 +44,12 @@ public:
     QList<TLanguage> GetLanguages();
     QList<TLottery> GetLotteries();
     void UpdateDefaultLanguage(int ALanguageId);
+
+    QList<TDraw> GetDraws(int ALotteryId);
+    void AddDraw(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
+                 const QString& AExtraNumbers);
+    void UpdateDraw(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
+                    const QString& AExtraNumbers);
 
     void SetPeriod(QDate APeriodFrom, QDate APeriodTo);
     void SetCurrentLanguage(const TLanguage& ALanguage);

@@ -1,0 +1,13 @@
+#include "uDraw.h"
+
+#include "uNumberUtils.h"
+
+QList<int> TDraw::MainNumbersArr() const
+{
+    return TNumberUtils::ParseNumbers(FMainNumbers);
+}
+
+QList<int> TDraw::ExtraNumbersArr() const
+{
+    return TNumberUtils::ParseNumbers(FExtraNumbers);
+}

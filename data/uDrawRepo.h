@@ -1,0 +1,14 @@
+#pragma once
+
+#include "uDraw.h"
+#include "uQuery.h"
+
+#include <QList>
+
+// The lottery's draws dated within the period (both ends), newest first; on one date the
+// higher id first.
+QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
+void InsertDraw(TQuery& Query, int LotteryId, QDate DrawDate, const QString& MainNumbers,
+                const QString& ExtraNumbers);
+void EditDraw(TQuery& Query, int DrawId, QDate DrawDate, const QString& MainNumbers,
+              const QString& ExtraNumbers);

@@ -1,0 +1,281 @@
+#include "frDraws.h"
+
+#include "dmMain.h"
+#include "fDrawEdit.h"
+#include "uDateUtils.h"
+#include "uGrids.h"
+#include "uNumberUtils.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont ViewFont(int APixels, bool ABold, const char* AFamily = "Segoe UI")
+{
+    QFont font(QString::fromLatin1(AFamily));
+    font.setPixelSize(APixels);
+    font.setBold(ABold);
+    return font;
+}
+
+QList<int> ReadNumbers(const QString& AText, bool& AUnreadable)
+{
+    try {
+        return TNumberUtils::ParseNumbers(AText);
+    } catch (const EConvertError&) {
+        AUnreadable = true;
+        return {};
+    }
+}
+
+} // namespace
+
+void TDrawsModel::SetDraws(QList<TDraw> ADraws, int AMainCount, int AExtraCount)
+{
+    beginResetModel();
+    FDraws = std::move(ADraws);
+    FMainCount = AMainCount;
+    FExtraCount = AExtraCount;
+    FNumbers.clear();
+    FNumbers.reserve(FDraws.size());
+    for (const TDraw& draw : std::as_const(FDraws)) {
+        TNumbers n;
+        n.Main = ReadNumbers(draw.MainNumbers(), n.MainUnreadable);
+        n.Extra = ReadNumbers(draw.ExtraNumbers(), n.ExtraUnreadable);
+        FNumbers.append(n);
+    }
+    endResetModel();
+}
+
+int TDrawsModel::rowCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : std::max<int>(1, int(FDraws.size()));
+}
+
+int TDrawsModel::columnCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : 1 + FMainCount + FExtraCount;
+}
+
+QVariant TDrawsModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
+        AIndex.row() >= FDraws.size())
+        return {};
+    const int column = AIndex.column();
+    const TNumbers& numbers = FNumbers.at(AIndex.row());
+    if (column == 0) {
+        if (ARole == Qt::DisplayRole)
+            return TDateUtils::FormatDate(FDraws.at(AIndex.row()).DrawDate());
+        if (ARole == Qt::ToolTipRole && (numbers.MainUnreadable || numbers.ExtraUnreadable))
+            return tr("The stored numbers of this draw are not a list of numbers.");
+        return {};
+    }
+    const bool extra = column > FMainCount;
+    const int index = extra ? column - FMainCount - 1 : column - 1;
+    const QList<int>& list = extra ? numbers.Extra : numbers.Main;
+    const bool unreadable = extra ? numbers.ExtraUnreadable : numbers.MainUnreadable;
+    switch (ARole) {
+    case Qt::DisplayRole:
+        if (unreadable)
+            return QStringLiteral("?");
+        return index < list.size() ? QVariant(QString::number(list.at(index))) : QVariant();
+    case KindRole:
+        if (unreadable || index >= list.size())
+            return {};
+        return extra ? QStringLiteral("extra") : QStringLiteral("main");
+    default:
+        return {};
+    }
+}
+
+void TDrawsDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+                           const QModelIndex& AIndex) const
+{
+    const auto* model = qobject_cast<const TDrawsModel*>(AIndex.model());
+    if (!model || AIndex.row() >= model->DrawCount()) {
+        QStyledItemDelegate::paint(APainter, AOption, AIndex);
+        return;
+    }
+    APainter->save();
+    const QRect r = AOption.rect;
+    const bool selected = AOption.state & QStyle::State_Selected;
+    // The balls stand on the window's background; only the date shows the selected row.
+    const bool markSelection = selected && AIndex.column() == 0;
+    APainter->fillRect(r,
+                       AOption.palette.color(markSelection ? QPalette::Highlight : QPalette::Base));
+    QFont font = AOption.font;
+    APainter->setFont(font);
+    APainter->setPen(
+        AOption.palette.color(markSelection ? QPalette::HighlightedText : QPalette::Text));
+    const QString text = AIndex.data(Qt::DisplayRole).toString();
+    if (AIndex.column() == 0) {
+        font.setBold(true);
+        APainter->setFont(font);
+        TGrids::CenterText(*APainter, r, text);
+    } else if (const QString kind = AIndex.data(TDrawsModel::KindRole).toString();
+               !kind.isEmpty()) {
+        TGrids::DrawCircle(*APainter, r, text, kind);
+    } else if (!text.isEmpty()) {
+        TGrids::CenterText(*APainter, r, text); // the mark of an unreadable number list
+    }
+    APainter->restore();
+}
+
+TfrmDraws::TfrmDraws(QWidget* AParent) : QWidget(AParent)
+{
+    setObjectName(QStringLiteral("frmDraws"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pnlContainer = new QWidget(this);
+    pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
+    outer->addWidget(pnlContainer);
+
+    auto* layout = new QVBoxLayout(pnlContainer);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(3);
+
+    lblTitle = new QLabel(pnlContainer);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(ViewFont(16, true, "Segoe UI Semibold"));
+    layout->addWidget(lblTitle);
+
+    auto* pnlPeriod = new QWidget(pnlContainer);
+    pnlPeriod->setObjectName(QStringLiteral("pnlPeriod"));
+    pnlPeriod->setFixedHeight(25);
+    auto* period = new QHBoxLayout(pnlPeriod);
+    period->setContentsMargins(0, 0, 0, 0);
+    lblPeriod = new QLabel(pnlPeriod);
+    lblPeriod->setObjectName(QStringLiteral("lblPeriod"));
+    lblPeriod->setFont(ViewFont(12, false));
+    lblPeriodValue = new QLabel(pnlPeriod);
+    lblPeriodValue->setObjectName(QStringLiteral("lblPeriodValue"));
+    lblPeriodValue->setFont(ViewFont(12, true));
+    lblDrawsCountTitle = new QLabel(pnlPeriod);
+    lblDrawsCountTitle->setObjectName(QStringLiteral("lblDrawsCountTitle"));
+    lblDrawsCount = new QLabel(pnlPeriod);
+    lblDrawsCount->setObjectName(QStringLiteral("lblDrawsCount"));
+    period->addWidget(lblPeriod);
+    period->addWidget(lblPeriodValue);
+    period->addStretch(1);
+    period->addWidget(lblDrawsCountTitle);
+    period->addWidget(lblDrawsCount);
+    layout->addWidget(pnlPeriod);
+
+    layout->addSpacing(7);
+    FModel = new TDrawsModel(this);
+    grdData = new QTableView(pnlContainer);
+    grdData->setObjectName(QStringLiteral("grdData"));
+    grdData->setModel(FModel);
+    grdData->setItemDelegate(new TDrawsDelegate(grdData));
+    grdData->horizontalHeader()->hide();
+    grdData->verticalHeader()->hide();
+    grdData->horizontalHeader()->setDefaultSectionSize(35);
+    grdData->horizontalHeader()->setMinimumSectionSize(1);
+    grdData->verticalHeader()->setDefaultSectionSize(35);
+    grdData->verticalHeader()->setMinimumSectionSize(1);
+    grdData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdData->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdData->setFrameShape(QFrame::NoFrame);
+    grdData->setShowGrid(true);
+    grdData->setWordWrap(false);
+    layout->addWidget(grdData, 1);
+    connect(grdData->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& ACurrent) { grdDataSelectCell(ACurrent); });
+
+    auto* pnlButtons = new QWidget(pnlContainer);
+    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
+    pnlButtons->setFixedHeight(41);
+    auto* buttons = new QHBoxLayout(pnlButtons);
+    buttons->setContentsMargins(1, 3, 3, 3);
+    btnAdd = new QPushButton(pnlButtons);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnEdit = new QPushButton(pnlButtons);
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    for (QPushButton* button : {btnAdd, btnEdit}) {
+        button->setFixedSize(100, 35);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    btnEdit->setEnabled(false);
+    btnAdd->setEnabled(false); // until there is a lottery to add to
+    layout->addWidget(pnlButtons);
+
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmDraws::btnAddClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TfrmDraws::btnEditClick);
+}
+
+void TfrmDraws::SetData(TOptionalLottery ALottery)
+{
+    FLottery = ALottery;
+    QList<TDraw> draws;
+    if (FLottery && DM)
+        draws = DM->GetDraws(FLottery->ID());
+    const int count = int(draws.size());
+    if (DM)
+        lblPeriodValue->setText(TDateUtils::FormatDate(DM->PeriodFrom()) + QStringLiteral(" - ") +
+                                TDateUtils::FormatDate(DM->PeriodTo()));
+    ApplyLanguage();
+    FModel->SetDraws(std::move(draws), FLottery ? FLottery->MainCount() : 0,
+                     FLottery ? FLottery->ExtraCount() : 0);
+    grdData->setColumnWidth(0, 85);
+    for (int column = 1; column < FModel->columnCount(); ++column)
+        grdData->setColumnWidth(column, 35);
+    lblDrawsCount->setText(QString::number(count));
+    btnAdd->setEnabled(FLottery.has_value());
+    grdDataSelectCell(grdData->currentIndex());
+}
+
+void TfrmDraws::ApplyLanguage()
+{
+    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+    lblTitle->setText(TTranslations::GetText(code, QStringLiteral("DRAW_RESULTS")));
+    lblPeriod->setText(TTranslations::GetText(code, QStringLiteral("PERIOD")));
+    btnAdd->setText(TTranslations::GetText(code, QStringLiteral("BTN_ADD")));
+    btnEdit->setText(TTranslations::GetText(code, QStringLiteral("BTN_EDIT")));
+    lblDrawsCountTitle->setText(TTranslations::GetText(code, QStringLiteral("DRAWS_COUNT")));
+}
+
+void TfrmDraws::grdDataSelectCell(const QModelIndex& ACurrent)
+{
+    btnEdit->setEnabled(ACurrent.isValid() && ACurrent.row() < FModel->DrawCount());
+}
+
+std::optional<TDraw> TfrmDraws::GetSelectedDraw() const
+{
+    const int row = grdData->currentIndex().row();
+    if (row < 0 || row >= FModel->DrawCount())
+        return std::nullopt;
+    return FModel->Draw(row);
+}
+
+void TfrmDraws::btnAddClick()
+{
+    ShowEditor(std::nullopt);
+}
+
+void TfrmDraws::btnEditClick()
+{
+    const std::optional<TDraw> draw = GetSelectedDraw();
+    if (draw)
+        ShowEditor(draw);
+}
+
+void TfrmDraws::ShowEditor(const std::optional<TDraw>& ADraw)
+{
+    if (!FLottery)
+        return;
+    TfmDrawEdit dialog(this, *FLottery, ADraw);
+    if (dialog.exec() == QDialog::Accepted) {
+        SetData(FLottery);
+        grdData->viewport()->update();
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "uDraw.h"
+#include "uLottery.h"
+#include "uTranslations.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// The draws of the view as a table: column 0 the date, then one column per main number and one
+// per extra number of the lottery. Without draws it has one empty row. The number lists are
+// read once when the draws arrive, so painting never parses and a stored text that is not a
+// number list only leaves its cells marked.
+class TDrawsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum TRole
+    {
+        KindRole = Qt::UserRole + 1, // "main" or "extra" for a cell that holds a number
+    };
+
+    explicit TDrawsModel(QObject* AParent = nullptr) : QAbstractTableModel(AParent) {}
+
+    void SetDraws(QList<TDraw> ADraws, int AMainCount, int AExtraCount);
+    int DrawCount() const { return int(FDraws.size()); }
+    const TDraw& Draw(int ARow) const { return FDraws.at(ARow); }
+
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+
+private:
+    struct TNumbers
+    {
+        QList<int> Main;
+        QList<int> Extra;
+        bool MainUnreadable = false;
+        bool ExtraUnreadable = false;
+    };
+
+    QList<TDraw> FDraws;
+    QList<TNumbers> FNumbers;
+    int FMainCount = 0;
+    int FExtraCount = 0;
+};
+
+// Paints the draws: the date in bold, the numbers as balls on the window's background.
+class TDrawsDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override;
+};
+
+// The view that lists the draws of one lottery within the period, with adding and editing.
+class TfrmDraws : public QWidget, public ITranslatable
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmDraws(QWidget* AParent);
+
+    Q_INVOKABLE void SetData(TOptionalLottery ALottery);
+    void ApplyLanguage() override;
+
+    TDrawsModel* Model() const { return FModel; }
+
+    QWidget* pnlContainer = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblPeriod = nullptr;
+    QLabel* lblPeriodValue = nullptr;
+    QLabel* lblDrawsCountTitle = nullptr;
+    QLabel* lblDrawsCount = nullptr;
+    QTableView* grdData = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnEdit = nullptr;
+
+public slots:
+    void btnAddClick();
+    void btnEditClick();
+
+private:
+    void grdDataSelectCell(const QModelIndex& ACurrent);
+    std::optional<TDraw> GetSelectedDraw() const;
+    void ShowEditor(const std::optional<TDraw>& ADraw);
+
+    TOptionalLottery FLottery;
+    TDrawsModel* FModel = nullptr;
+};

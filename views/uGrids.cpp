@@ -1,0 +1,44 @@
+#include "uGrids.h"
+
+#include <QPainter>
+
+void TGrids::CenterText(QPainter& C, const QRect& R, const QString& S)
+{
+    C.drawText(R, Qt::AlignCenter | Qt::TextSingleLine, S);
+}
+
+QRect TGrids::CircleRect(const QRect& R)
+{
+    const int w = R.width();
+    const int h = R.height();
+    const int diameter = std::min(w, h) - 8;
+    return QRect(R.left() + (w - diameter) / 2, R.top() + (h - diameter) / 2, diameter, diameter);
+}
+
+void TGrids::DrawCircle(QPainter& C, const QRect& R, const QString& Number,
+                        const QString& ColorName)
+{
+    const QRect circle = CircleRect(R);
+    if (circle.width() <= 0)
+        return; // a cell too small for a ball shows nothing
+    const QColor colour = ColorName.compare(QLatin1String("extra"), Qt::CaseInsensitive) == 0
+                              ? QColor(255, 0, 0)
+                              : QColor(0, 0, 0);
+    C.setBrush(QColor(255, 255, 255));
+    QPen pen = C.pen();
+    pen.setColor(colour);
+    C.setPen(pen);
+    // Inside the circle's pixels, as an ellipse inscribed in a rectangle with exclusive edges.
+    C.drawEllipse(QRectF(circle).adjusted(0.5, 0.5, -0.5, -0.5));
+
+    QFont font = C.font();
+    font.setBold(true);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    C.setFont(font);
+    C.save();
+    C.setClipRect(circle, Qt::IntersectClip);
+    C.drawText(circle, Qt::AlignCenter | Qt::TextSingleLine, Number);
+    C.restore();
+}

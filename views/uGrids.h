@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// Painting of the owner-drawn grid cells: centred text, and numbers as balls.
+class TGrids
+{
+public:
+    // Writes S on one line in the middle of R, with the painter's font and pen as they are.
+    static void CenterText(QPainter& C, const QRect& R, const QString& S);
+
+    // Draws Number as a ball: a white disc with an outline and the number in bold, red for the
+    // kind "extra" (in any letter case) and black for any other. The painter keeps the white
+    // brush, the pen colour and the bold font afterwards.
+    static void DrawCircle(QPainter& C, const QRect& R, const QString& Number,
+                           const QString& ColorName);
+
+    // The square the ball of a cell R stands in: min(width, height) - 8 across, centred, an odd
+    // remainder going after the ball.
+    static QRect CircleRect(const QRect& R);
+};
