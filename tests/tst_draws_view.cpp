@@ -1,0 +1,230 @@
+// The draws view offscreen, on a real database.
+#include "TestDatabase.h"
+#include "dmMain.h"
+#include "fDrawEdit.h"
+#include "frDraws.h"
+#include "uMessages.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const TLottery kLotto(1, 1, "Lotto 6aus49", 6, 1, 49, 1, 0, 9, "DE");
+
+// Answers the next modal draw editor: fills its boxes and presses OK, or Cancel.
+void AnswerEditor(const QStringList& AMain, const QStringList& AExtra, QDate ADate, bool AOk)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<TfmDrawEdit*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (int i = 0; i < AMain.size(); ++i)
+            dialog->MainEdits[i]->setText(AMain[i]);
+        for (int i = 0; i < AExtra.size(); ++i)
+            dialog->ExtraEdits[i]->setText(AExtra[i]);
+        if (ADate.isValid())
+            dialog->dtpDate->setDate(ADate);
+        if (AOk)
+            dialog->btnOKClick();
+        else
+            dialog->btnCancelClick();
+    });
+}
+
+} // namespace
+
+class TestDrawsView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void columnsAndWidths();
+    void noDrawsShowsOneEmptyRow();
+    void rowsNewestFirstHigherIdFirstOnOneDate();
+    void editButtonFollowsTheSelection();
+    void addReloadsAfterOkNotAfterCancel();
+    void editStoresTheCorrection();
+    void unreadableNumbersPaintWithoutFailing();
+    void captionsFollowTheLanguage();
+    void withoutLottery();
+    void modelPassesTheTester();
+
+private:
+    std::unique_ptr<TTestDatabase> FDb;
+    QStringList FMessages;
+};
+
+void TestDrawsView::init()
+{
+    FDb = std::make_unique<TTestDatabase>();
+    DM = new TDM(FDb->Folder(), {});
+    DM->SetPeriod(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    FMessages.clear();
+    TMessages::SetHandler([this](const QString& m) { FMessages.append(m); });
+}
+
+void TestDrawsView::cleanup()
+{
+    delete DM;
+    DM = nullptr;
+    FDb.reset();
+    TMessages::SetHandler({});
+}
+
+void TestDrawsView::columnsAndWidths()
+{
+    DM->AddDraw(1, QDate(2025, 3, 5), "1,2,3,4,5,6", "7");
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    QCOMPARE(view.grdData->model()->columnCount(), 8);
+    QCOMPARE(view.grdData->columnWidth(0), 85);
+    for (int c = 1; c < 8; ++c)
+        QCOMPARE(view.grdData->columnWidth(c), 35);
+    QCOMPARE(view.grdData->rowHeight(0), 35);
+    QCOMPARE(view.lblPeriodValue->text(), QStringLiteral("01.03.2025 - 31.03.2025"));
+    QCOMPARE(view.lblDrawsCount->text(), QStringLiteral("1"));
+    const QAbstractItemModel* m = view.grdData->model();
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("05.03.2025"));
+    QCOMPARE(m->index(0, 6).data().toString(), QStringLiteral("6"));
+    QCOMPARE(m->index(0, 6).data(TDrawsModel::KindRole).toString(), QStringLiteral("main"));
+    QCOMPARE(m->index(0, 7).data(TDrawsModel::KindRole).toString(), QStringLiteral("extra"));
+}
+
+void TestDrawsView::noDrawsShowsOneEmptyRow()
+{
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    QCOMPARE(view.grdData->model()->rowCount(), 1);
+    QCOMPARE(view.lblDrawsCount->text(), QStringLiteral("0"));
+    QVERIFY(!view.grdData->model()->index(0, 0).data().isValid());
+    view.grdData->setCurrentIndex(view.grdData->model()->index(0, 2));
+    QVERIFY(!view.btnEdit->isEnabled());
+}
+
+void TestDrawsView::rowsNewestFirstHigherIdFirstOnOneDate()
+{
+    DM->AddDraw(1, QDate(2025, 3, 1), "1,2,3,4,5,6", "0"); // exactly on the first day
+    DM->AddDraw(1, QDate(2025, 3, 12), "7,8,9,10,11,12", "1");
+    DM->AddDraw(1, QDate(2025, 3, 12), "13,14,15,16,17,18", "2");
+    DM->AddDraw(1, QDate(2025, 3, 31), "19,20,21,22,23,24", "3"); // exactly on the last day
+    DM->AddDraw(1, QDate(2025, 4, 1), "25,26,27,28,29,30", "4");  // after the period
+    DM->AddDraw(2, QDate(2025, 3, 12), "1,2,3,4,5", "1,2");       // another lottery
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    QStringList firstNumbers;
+    for (int row = 0; row < view.grdData->model()->rowCount(); ++row)
+        firstNumbers.append(view.grdData->model()->index(row, 1).data().toString());
+    QCOMPARE(firstNumbers, (QStringList{"19", "13", "7", "1"}));
+    QCOMPARE(view.lblDrawsCount->text(), QStringLiteral("4"));
+}
+
+void TestDrawsView::editButtonFollowsTheSelection()
+{
+    DM->AddDraw(1, QDate(2025, 3, 5), "1,2,3,4,5,6", "7");
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    QVERIFY(!view.btnEdit->isEnabled());
+    view.grdData->setCurrentIndex(view.grdData->model()->index(0, 3));
+    QVERIFY(view.btnEdit->isEnabled());
+    view.grdData->setCurrentIndex(QModelIndex());
+    QVERIFY(!view.btnEdit->isEnabled());
+}
+
+void TestDrawsView::addReloadsAfterOkNotAfterCancel()
+{
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    view.show();
+    AnswerEditor({"1", "2", "3", "4", "5", "6"}, {"9"}, QDate(2025, 3, 9), false);
+    QTest::mouseClick(view.btnAdd, Qt::LeftButton);
+    QCOMPARE(view.lblDrawsCount->text(), QStringLiteral("0"));
+    QVERIFY(DM->GetDraws(1).isEmpty());
+
+    AnswerEditor({"1", "2", "3", "4", "5", "6"}, {"9"}, QDate(2025, 3, 9), true);
+    QTest::mouseClick(view.btnAdd, Qt::LeftButton);
+    QCOMPARE(view.lblDrawsCount->text(), QStringLiteral("1"));
+    QCOMPARE(view.grdData->model()->index(0, 0).data().toString(), QStringLiteral("09.03.2025"));
+    QCOMPARE(view.grdData->model()->index(0, 7).data().toString(), QStringLiteral("9"));
+
+    // A draw dated outside the period is stored but not listed.
+    AnswerEditor({"1", "2", "3", "4", "5", "6"}, {"9"}, QDate(2025, 5, 9), true);
+    QTest::mouseClick(view.btnAdd, Qt::LeftButton);
+    QCOMPARE(view.lblDrawsCount->text(), QStringLiteral("1"));
+    QCOMPARE(FMessages, QStringList());
+}
+
+void TestDrawsView::editStoresTheCorrection()
+{
+    DM->AddDraw(1, QDate(2025, 3, 5), "1,2,3,4,5,6", "7");
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    view.show();
+    view.grdData->setCurrentIndex(view.grdData->model()->index(0, 0));
+    AnswerEditor({"10", "20", "30", "40", "41", "42"}, {"3"}, QDate(), true);
+    QTest::mouseClick(view.btnEdit, Qt::LeftButton);
+    QCOMPARE(view.grdData->model()->index(0, 1).data().toString(), QStringLiteral("10"));
+    QCOMPARE(DM->GetDraws(1).at(0).MainNumbers(), QStringLiteral("10,20,30,40,41,42"));
+}
+
+void TestDrawsView::unreadableNumbersPaintWithoutFailing()
+{
+    FDb->Exec("INSERT INTO draws (lottery_id, draw_date, main_numbers, extra_numbers) "
+              "VALUES (1, DATE '2025-03-05', '1,,3', '99999999999')");
+    TfrmDraws view(nullptr);
+    view.resize(700, 400);
+    view.SetData(kLotto);
+    const QAbstractItemModel* m = view.grdData->model();
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("05.03.2025"));
+    QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("?"));
+    QVERIFY(!m->index(0, 1).data(TDrawsModel::KindRole).isValid());
+    QVERIFY(!m->index(0, 0).data(Qt::ToolTipRole).toString().isEmpty());
+    for (int i = 0; i < 3; ++i) // every repaint
+        QVERIFY(!view.grab().isNull());
+}
+
+void TestDrawsView::captionsFollowTheLanguage()
+{
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    QCOMPARE(view.lblTitle->text(), QStringLiteral("Draw results"));
+    DM->SetCurrentLanguage(TLanguage(2, "de", "Deutsch", false, true));
+    view.ApplyLanguage();
+    QCOMPARE(view.lblTitle->text(), QStringLiteral("Ziehungsergebnisse"));
+    QCOMPARE(view.lblPeriod->text(), QStringLiteral("Zeitraum"));
+    QCOMPARE(view.btnAdd->text(), QStringLiteral("Hinzufügen"));
+    QCOMPARE(view.btnEdit->text(), QStringLiteral("Bearbeiten"));
+    QCOMPARE(view.lblDrawsCountTitle->text(), QStringLiteral("Anzahl der Ziehungen"));
+    QCOMPARE(view.lblPeriodValue->text(), QStringLiteral("01.03.2025 - 31.03.2025"));
+}
+
+void TestDrawsView::withoutLottery()
+{
+    TfrmDraws view(nullptr);
+    view.SetData(std::nullopt);
+    QCOMPARE(view.lblDrawsCount->text(), QStringLiteral("0"));
+    QCOMPARE(view.grdData->model()->columnCount(), 1);
+    QVERIFY(!view.btnAdd->isEnabled());
+    QVERIFY(!view.grab().isNull());
+}
+
+void TestDrawsView::modelPassesTheTester()
+{
+    DM->AddDraw(1, QDate(2025, 3, 5), "1,2,3,4,5,6", "7");
+    TDrawsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.SetDraws(DM->GetDraws(1), 6, 1);
+    model.SetDraws({}, 5, 2);
+}
+
+QTEST_MAIN(TestDrawsView)
+#include "tst_draws_view.moc"
