@@ -1,6 +1,7 @@
 #include "dmMain.h"
 #include "fMain.h"
 #include "frDraws.h"
+#include "frFrequency.h"
 #include "uErrorReportingApplication.h"
 #include "uMessages.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     app.setApplicationDisplayName(QStringLiteral("Drawscope"));
 
     TfmMain::DrawsViewClass = &TfrmDraws::staticMetaObject;
+    TfmMain::FrequencyViewClass = &TfrmFrequency::staticMetaObject;
 
     DM = new TDM(TDM::DefaultDataFolder(),
                  [](const QString& AMessage) { TMessages::Show(nullptr, AMessage); });

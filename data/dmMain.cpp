@@ -1,5 +1,6 @@
 #include "dmMain.h"
 
+#include "uAnalyticsRepo.h"
 #include "uDatabase.h"
 #include "uDrawRepo.h"
 #include "uLanguageRepo.h"
@@ -107,6 +108,31 @@ void TDM::UpdateDraw(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
                      const QString& AExtraNumbers)
 {
     EditDraw(FDQueryExec, ADrawId, ADrawDate, AMainNumbers, AExtraNumbers);
+}
+
+// The frequency procedures take timestamps: the period's days from their start.
+QList<TNumberFrequency> TDM::GetSingleNumberFrequency(int ALotteryId)
+{
+    return FetchSingleNumberFrequency(FDQuerySelect, ALotteryId, FPeriodFrom.startOfDay(),
+                                      FPeriodTo.startOfDay());
+}
+
+QList<TNumberFrequency> TDM::GetExtraNumberFrequency(int ALotteryId)
+{
+    return FetchExtraNumberFrequency(FDQuerySelect, ALotteryId, FPeriodFrom.startOfDay(),
+                                     FPeriodTo.startOfDay());
+}
+
+QList<TNumberFrequency> TDM::GetPairNumberFrequency(int ALotteryId)
+{
+    return FetchPairNumberFrequency(FDQuerySelect, ALotteryId, FPeriodFrom.startOfDay(),
+                                    FPeriodTo.startOfDay());
+}
+
+QList<TNumberFrequency> TDM::GetTripletNumberFrequency(int ALotteryId)
+{
+    return FetchTripletNumberFrequency(FDQuerySelect, ALotteryId, FPeriodFrom.startOfDay(),
+                                       FPeriodTo.startOfDay());
 }
 
 void TDM::SetPeriod(QDate APeriodFrom, QDate APeriodTo)

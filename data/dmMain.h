@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uAnalyticRecords.h"
 #include "uDraw.h"
 #include "uLanguage.h"
 #include "uLottery.h"
@@ -50,6 +51,11 @@ public:
                  const QString& AExtraNumbers);
     void UpdateDraw(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
                     const QString& AExtraNumbers);
+
+    QList<TNumberFrequency> GetSingleNumberFrequency(int ALotteryId);
+    QList<TNumberFrequency> GetExtraNumberFrequency(int ALotteryId);
+    QList<TNumberFrequency> GetPairNumberFrequency(int ALotteryId);
+    QList<TNumberFrequency> GetTripletNumberFrequency(int ALotteryId);
 
     void SetPeriod(QDate APeriodFrom, QDate APeriodTo);
     void SetCurrentLanguage(const TLanguage& ALanguage);
