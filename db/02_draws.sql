@@ -104,6 +104,7 @@ DECLARE prev_sq BIGINT;
 DECLARE next_seq INTEGER;
 DECLARE in_draw SMALLINT;
 DECLARE delta BIGINT;
+DECLARE newest BOOLEAN;
 BEGIN
     SELECT lottery_id, draw_date, main_numbers, extra_numbers FROM draws WHERE id = :p_draw_id
     INTO l, d, main_txt, extra_txt;
@@ -130,9 +131,17 @@ BEGIN
             INSERT INTO lottery_numbers (lottery_id, kind, number) VALUES (:l, :k, :x);
     END
 
-    /* Every number of the lottery: the distance that spans the new draw changes for all of them,
-       and so do the positions and running sums after it. */
-    FOR SELECT kind, number FROM lottery_numbers WHERE lottery_id = :l INTO k, x DO
+    /* A draw in the middle of the history changes, for every number of the lottery, the
+       distance that spans it and the positions and running sums after it. The newest draw has
+       nothing after it: only its own numbers need their running values. */
+    newest = IIF(EXISTS (SELECT 1 FROM draws
+                         WHERE lottery_id = :l AND draw_date >= :d
+                           AND (draw_date > :d OR id > :p_draw_id)), FALSE, TRUE);
+    FOR SELECT kind, number FROM lottery_numbers
+        WHERE lottery_id = :l AND :newest = FALSE
+        UNION ALL
+        SELECT kind, number FROM draw_numbers WHERE draw_id = :p_draw_id AND :newest = TRUE
+        INTO k, x DO
     BEGIN
         prev_seq = NULL;
         prev_cnt = 0;
