@@ -2,6 +2,8 @@
 #include "fMain.h"
 #include "frDraws.h"
 #include "frFrequency.h"
+#include "frGaps.h"
+#include "frRythm.h"
 #include "uErrorReportingApplication.h"
 #include "uMessages.h"
 
@@ -12,6 +14,8 @@ int main(int argc, char* argv[])
 
     TfmMain::DrawsViewClass = &TfrmDraws::staticMetaObject;
     TfmMain::FrequencyViewClass = &TfrmFrequency::staticMetaObject;
+    TfmMain::GapsViewClass = &TfrmGaps::staticMetaObject;
+    TfmMain::RythmViewClass = &TfrmRythm::staticMetaObject;
 
     DM = new TDM(TDM::DefaultDataFolder(),
                  [](const QString& AMessage) { TMessages::Show(nullptr, AMessage); });

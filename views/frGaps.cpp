@@ -1,0 +1,284 @@
+#include "frGaps.h"
+
+#include "dmMain.h"
+#include "uDateUtils.h"
+#include "uQueryTableModel.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace {
+
+const QString kGapsSql =
+    QStringLiteral("SELECT NUMBER, GAP, LAST_DRAW_DATE \n"
+                   "FROM GET_NUMBER_GAPS(:P_LOTTERY_ID, :P_START_DATE, :P_END_DATE, "
+                   ":P_NUMBER_KIND)");
+const QString kSortedGapsSql =
+    QStringLiteral("SELECT number, gap, last_draw_date FROM get_number_gaps(:p_lottery_id, "
+                   ":p_start_date, :p_end_date, :p_number_kind) ORDER BY ");
+
+const QString kMain = QStringLiteral("main");
+const QString kExtra = QStringLiteral("extra");
+const QString kAsc = QStringLiteral("ASC");
+const QString kDesc = QStringLiteral("DESC");
+
+// The only columns that may follow ORDER BY, in the grids' order.
+const QStringList kSortFields{QStringLiteral("NUMBER"), QStringLiteral("GAP"),
+                              QStringLiteral("LAST_DRAW_DATE")};
+const int kColumnWidths[] = {60, 70, 85};
+const int kIndicatorWidth = 12;
+
+// The statement text is put together from our own constants only, whatever is asked for.
+QString SortedStatement(const QString& AField, const QString& AOrderBy)
+{
+    const QString field = kSortFields.value(kSortFields.indexOf(AField), kSortFields.first());
+    return kSortedGapsSql + field + QLatin1Char(' ') + (AOrderBy == kDesc ? kDesc : kAsc);
+}
+
+QFont ViewFont(const QString& AFamily, int APixelSize, bool ABold)
+{
+    QFont font(AFamily);
+    font.setPixelSize(APixelSize);
+    font.setBold(ABold);
+    return font;
+}
+
+// The row indicator column of a data-bound grid: narrow, without row numbers, with an arrow at
+// the current row.
+class TRowIndicatorHeader : public QHeaderView
+{
+public:
+    explicit TRowIndicatorHeader(QWidget* AParent) : QHeaderView(Qt::Vertical, AParent)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setFixedWidth(kIndicatorWidth);
+    }
+
+protected:
+    void paintSection(QPainter* APainter, const QRect& ARect, int ALogicalIndex) const override
+    {
+        QStyleOptionHeader section;
+        initStyleOption(&section);
+        section.rect = ARect;
+        section.section = ALogicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &section, APainter, this);
+        const auto* grid = qobject_cast<const QAbstractItemView*>(parentWidget());
+        if (!grid || grid->currentIndex().row() != ALogicalIndex)
+            return;
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = ARect.adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowRight, &arrow, APainter, this);
+    }
+};
+
+} // namespace
+
+TfrmGaps::TfrmGaps(QWidget* AParent)
+    : QWidget(AParent), FOrderBy(kAsc), FSelectedField(kSortFields.first())
+{
+    const QString connection = DM ? DM->ConnectionName() : QString();
+    FDQuery = new TQueryTableModel(connection, this);
+    FDQueryExtra = new TQueryTableModel(connection, this);
+    for (TQueryTableModel* query : {FDQuery, FDQueryExtra}) {
+        query->SetColumns({{kSortFields.at(0), TQueryTableModel::TFormat::Plain},
+                           {kSortFields.at(1), TQueryTableModel::TFormat::Plain},
+                           {kSortFields.at(2), TQueryTableModel::TFormat::Date}});
+        query->Query().SetSQL(kGapsSql);
+    }
+    CreateControls();
+}
+
+void TfrmGaps::CreateControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    pnlContainer = new QWidget(this);
+    pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
+    outer->addWidget(pnlContainer);
+    auto* container = new QVBoxLayout(pnlContainer);
+    container->setContentsMargins(10, 10, 10, 10);
+    container->setSpacing(0);
+
+    lblTitle = new QLabel(pnlContainer);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(ViewFont(QStringLiteral("Segoe UI Semibold"), 16, true));
+    container->addWidget(lblTitle);
+
+    pnlPeriod = new QWidget(pnlContainer);
+    pnlPeriod->setObjectName(QStringLiteral("pnlPeriod"));
+    pnlPeriod->setFixedHeight(25);
+    container->addWidget(pnlPeriod);
+    auto* period = new QHBoxLayout(pnlPeriod);
+    period->setContentsMargins(0, 0, 0, 0);
+    period->setSpacing(6);
+    lblPeriod = new QLabel(pnlPeriod);
+    lblPeriod->setObjectName(QStringLiteral("lblPeriod"));
+    lblPeriodValue = new QLabel(pnlPeriod);
+    lblPeriodValue->setObjectName(QStringLiteral("lblPeriodValue"));
+    for (QLabel* label : {lblPeriod, lblPeriodValue}) {
+        label->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, true));
+        period->addWidget(label);
+    }
+    period->addStretch(1);
+
+    pgcGaps = new QTabWidget(pnlContainer);
+    pgcGaps->setObjectName(QStringLiteral("pgcGaps"));
+    container->addWidget(pgcGaps, 1);
+    tbsTable = new QWidget;
+    tbsTable->setObjectName(QStringLiteral("tbsTable"));
+    tbsChart = new QWidget;
+    tbsChart->setObjectName(QStringLiteral("tbsChart"));
+    tbsHeatMap = new QWidget;
+    tbsHeatMap->setObjectName(QStringLiteral("tbsHeatMap"));
+    for (QWidget* sheet : {tbsTable, tbsChart, tbsHeatMap})
+        pgcGaps->addTab(sheet, QString());
+    pgcGaps->setCurrentIndex(0);
+
+    auto* table = new QHBoxLayout(tbsTable);
+    table->setContentsMargins(0, 0, 0, 0);
+    table->setSpacing(0);
+    gbxMainNumbers = new QGroupBox(tbsTable);
+    gbxMainNumbers->setObjectName(QStringLiteral("gbxMainNumbers"));
+    gbxMainNumbers->setFixedWidth(270);
+    table->addWidget(gbxMainNumbers);
+    gbxExtraNumbers = new QGroupBox(tbsTable);
+    gbxExtraNumbers->setObjectName(QStringLiteral("gbxExtraNumbers"));
+    table->addWidget(gbxExtraNumbers, 1);
+
+    DBGrid = CreateGrid(gbxMainNumbers, FDQuery, QStringLiteral("DBGrid"));
+    DBGridExtra = CreateGrid(gbxExtraNumbers, FDQueryExtra, QStringLiteral("DBGridExtra"));
+    connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfrmGaps::DBGridTitleClick);
+    connect(DBGridExtra->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfrmGaps::DBGridExtraTitleClick);
+}
+
+QTableView* TfrmGaps::CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, const QString& AName)
+{
+    auto* layout = new QVBoxLayout(ABox);
+    layout->setContentsMargins(5, 0, 5, 5);
+    auto* grid = new QTableView(ABox);
+    grid->setObjectName(AName);
+    grid->setVerticalHeader(new TRowIndicatorHeader(grid));
+    grid->setModel(AModel);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSortingEnabled(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+
+    // A title click sorts; it neither selects the column nor moves Qt's own sort indicator.
+    QHeaderView* titles = grid->horizontalHeader();
+    titles->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, false));
+    titles->setSectionsClickable(true);
+    titles->setSortIndicatorShown(false);
+    titles->setHighlightSections(false);
+    titles->setStretchLastSection(false);
+    disconnect(titles, &QHeaderView::sectionPressed, grid, nullptr);
+    disconnect(titles, &QHeaderView::sectionEntered, grid, nullptr);
+    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
+        grid->setColumnWidth(column, kColumnWidths[column]);
+
+    QWidget* indicator = grid->verticalHeader()->viewport();
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, indicator,
+            [indicator] { indicator->update(); });
+    layout->addWidget(grid);
+    return grid;
+}
+
+void TfrmGaps::SetData(TOptionalLottery ALottery)
+{
+    FLottery = std::move(ALottery);
+    FPeriodFrom = DM->PeriodFrom();
+    FPeriodTo = DM->PeriodTo();
+    lblPeriodValue->setText(TDateUtils::FormatDate(FPeriodFrom) + QStringLiteral(" - ") +
+                            TDateUtils::FormatDate(FPeriodTo));
+    ApplyLanguage();
+    LoadNumberGaps();
+    // The procedure returns its rows by number.
+    FOrderBy = kAsc;
+    FSelectedField = kSortFields.first();
+}
+
+void TfrmGaps::ApplyLanguage()
+{
+    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+    const auto text = [&code](const char* AKey) {
+        return TTranslations::GetText(code, QLatin1String(AKey));
+    };
+    lblTitle->setText(text("DRAW_GAPS"));
+    lblPeriod->setText(text("PERIOD"));
+    pgcGaps->setTabText(pgcGaps->indexOf(tbsTable), text("TABLE"));
+    pgcGaps->setTabText(pgcGaps->indexOf(tbsChart), text("CHART"));
+    pgcGaps->setTabText(pgcGaps->indexOf(tbsHeatMap), text("HEATMAP"));
+    gbxMainNumbers->setTitle(text("MAIN_NUMBERS"));
+    gbxExtraNumbers->setTitle(text("EXTRA_NUMBERS"));
+    for (TQueryTableModel* query : {FDQuery, FDQueryExtra}) {
+        query->SetTitle(0, text("NUMBER"));
+        query->SetTitle(1, text("GAP"));
+        query->SetTitle(2, text("DATE"));
+    }
+}
+
+void TfrmGaps::LoadNumberGaps()
+{
+    if (!FLottery) {
+        FDQuery->Close();
+        FDQueryExtra->Close();
+        return;
+    }
+    RunQuery(FDQuery, kMain, kGapsSql);
+    RunQuery(FDQueryExtra, kExtra, kGapsSql);
+}
+
+// Setting the text drops the parameters, so every run binds the values of the last load.
+void TfrmGaps::RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QString& ASql)
+{
+    AQuery->Close();
+    TQuery& query = AQuery->Query();
+    query.SetSQL(ASql);
+    query.SetParam(QStringLiteral("p_lottery_id"), FLottery->ID());
+    query.SetParam(QStringLiteral("p_start_date"), FPeriodFrom);
+    query.SetParam(QStringLiteral("p_end_date"), FPeriodTo);
+    query.SetParam(QStringLiteral("p_number_kind"), AKind);
+    AQuery->Open();
+}
+
+void TfrmGaps::DBGridTitleClick(int AColumn)
+{
+    TitleClick(FDQuery, kMain, AColumn);
+}
+
+void TfrmGaps::DBGridExtraTitleClick(int AColumn)
+{
+    TitleClick(FDQueryExtra, kExtra, AColumn);
+}
+
+void TfrmGaps::TitleClick(TQueryTableModel* AQuery, const QString& AKind, int AColumn)
+{
+    if (AColumn < 0 || AColumn >= AQuery->Columns().size())
+        return;
+    const QString field = AQuery->Columns().at(AColumn).Field;
+    if (!kSortFields.contains(field))
+        return;
+    if (FSelectedField != field)
+        FSelectedField = field;
+    else
+        FOrderBy = FOrderBy != kAsc ? kAsc : kDesc;
+    // Without a lottery nothing was loaded, and there is nothing to sort.
+    if (!FLottery)
+        return;
+    RunQuery(AQuery, AKind, SortedStatement(FSelectedField, FOrderBy));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "uLottery.h"
+#include "uTranslations.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class QTableView;
+class TQueryTableModel;
+
+// The gaps view: for every main and extra number, how many draws of the period have passed
+// since it last came and the date of that draw, in two grids that re-sort on a title click.
+class TfrmGaps : public QWidget, public ITranslatable
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmGaps(QWidget* AParent);
+
+    // Reads the period and loads both grids; without a lottery the grids stay empty.
+    Q_INVOKABLE void SetData(TOptionalLottery ALottery);
+    void ApplyLanguage() override;
+
+    // The sort state, shared by both grids: "ASC" or "DESC", and the sort column's field.
+    QString OrderBy() const { return FOrderBy; }
+    QString SelectedField() const { return FSelectedField; }
+
+    TQueryTableModel* MainModel() const { return FDQuery; }
+    TQueryTableModel* ExtraModel() const { return FDQueryExtra; }
+
+    QWidget* pnlContainer = nullptr;
+    QLabel* lblTitle = nullptr;
+    QWidget* pnlPeriod = nullptr;
+    QLabel* lblPeriod = nullptr;
+    QLabel* lblPeriodValue = nullptr;
+    QTabWidget* pgcGaps = nullptr;
+    QWidget* tbsTable = nullptr;
+    QWidget* tbsChart = nullptr;
+    QWidget* tbsHeatMap = nullptr;
+    QGroupBox* gbxMainNumbers = nullptr;
+    QGroupBox* gbxExtraNumbers = nullptr;
+    QTableView* DBGrid = nullptr;
+    QTableView* DBGridExtra = nullptr;
+
+public slots:
+    // AColumn is the grid column whose title was clicked.
+    void DBGridTitleClick(int AColumn);
+    void DBGridExtraTitleClick(int AColumn);
+
+private:
+    void CreateControls();
+    QTableView* CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, const QString& AName);
+    void LoadNumberGaps();
+    void RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QString& ASql);
+    void TitleClick(TQueryTableModel* AQuery, const QString& AKind, int AColumn);
+
+    TOptionalLottery FLottery;
+    QDate FPeriodFrom;
+    QDate FPeriodTo;
+    QString FOrderBy;
+    QString FSelectedField;
+    TQueryTableModel* FDQuery = nullptr;
+    TQueryTableModel* FDQueryExtra = nullptr;
+};
