@@ -1,0 +1,488 @@
+#include "frRythm.h"
+
+#include "dmMain.h"
+#include "uDateUtils.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPen>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+const QString RythmSQL = QStringLiteral("SELECT NUMBER, CNT, AVG_INTERVAL, UNIFORMITY\n"
+                                        "FROM get_number_rythm(:p_lottery_id, :p_start_date, "
+                                        ":p_end_date, :p_number_kind) \n"
+                                        "WHERE cnt > 1");
+
+const QString TimeLineSQL = QStringLiteral(
+    "select draw_date,\n"
+    "  draw_id,\n"
+    "  hit \n"
+    "from \n"
+    "  get_number_rythm_timeline(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind, "
+    ":p_number)");
+
+const QString DrawsCountSQL =
+    QStringLiteral("SELECT COUNT(*) AS DRAWS_COUNT FROM draws WHERE lottery_id = :lottery_id "
+                   "AND draw_date BETWEEN :period_from AND :period_to");
+
+const QString UniformityField = QStringLiteral("UNIFORMITY");
+
+QFont ViewFont(const QString& AFamily, int APixels, bool ABold, bool AItalic = false)
+{
+    QFont font(AFamily);
+    font.setPixelSize(APixels);
+    font.setBold(ABold);
+    font.setItalic(AItalic);
+    return font;
+}
+
+template <typename T> T* Named(T* AWidget, const QString& AName)
+{
+    AWidget->setObjectName(AName);
+    return AWidget;
+}
+
+QFrame* TopLine(const QString& AName, int AHeight, QWidget* AParent)
+{
+    auto* line = Named(new QFrame(AParent), AName);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(AHeight);
+    return line;
+}
+
+void SetTextColour(QLabel* ALabel, const QColor& AColour)
+{
+    QPalette palette = ALabel->palette();
+    palette.setColor(QPalette::WindowText, AColour);
+    ALabel->setPalette(palette);
+}
+
+qint64 DayMSecs(QDate ADate)
+{
+    return ADate.startOfDay().toMSecsSinceEpoch();
+}
+
+} // namespace
+
+TfrmRythm::TfrmRythm(QWidget* AParent)
+    : QWidget(AParent), FDQueryTimeLine(DM->ConnectionName()), FNumberKind(QStringLiteral("main")),
+      FOrderBy(QStringLiteral("ASC")), FSelectedField(QStringLiteral("NUMBER"))
+{
+    FDQuery = new TQueryTableModel(DM->ConnectionName(), this);
+    FDQuery->setObjectName(QStringLiteral("FDQuery"));
+    FDQuery->SetColumns({{QStringLiteral("NUMBER"), TQueryTableModel::TFormat::Plain},
+                         {QStringLiteral("CNT"), TQueryTableModel::TFormat::Plain},
+                         {QStringLiteral("AVG_INTERVAL"), TQueryTableModel::TFormat::Decimal},
+                         {UniformityField, TQueryTableModel::TFormat::Fixed2}});
+    FDQuery->SetRoleHook(
+        [](const TRow& ARow, const TQueryTableModel::TColumn& AColumn, int ARole) -> QVariant {
+            if (ARole != Qt::ForegroundRole || AColumn.Field != UniformityField)
+                return {};
+            const QColor colour = GridUniformityColor(ARow.Value(AColumn.Field));
+            return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+        });
+    FDQuery->Query().SetSQL(RythmSQL);
+    FDQueryTimeLine.SetSQL(TimeLineSQL);
+    CreateControls();
+}
+
+void TfrmRythm::CreateControls()
+{
+    const QString ui = QStringLiteral("Segoe UI");
+    const QFont bold = ViewFont(ui, 12, true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pnlContainer = Named(new QFrame(this), QStringLiteral("pnlContainer"));
+    pnlContainer->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(pnlContainer);
+    auto* container = new QVBoxLayout(pnlContainer);
+    container->setContentsMargins(10, 10, 10, 10);
+    container->setSpacing(0);
+
+    lblTitle = Named(new QLabel(pnlContainer), QStringLiteral("lblTitle"));
+    lblTitle->setFont(ViewFont(QStringLiteral("Segoe UI Semibold"), 16, true));
+    container->addWidget(lblTitle);
+
+    pnlPeriod = Named(new QWidget(pnlContainer), QStringLiteral("pnlPeriod"));
+    pnlPeriod->setFixedHeight(25);
+    auto* period = new QHBoxLayout(pnlPeriod);
+    period->setContentsMargins(0, 0, 0, 0);
+    lblPeriod = Named(new QLabel(pnlPeriod), QStringLiteral("lblPeriod"));
+    lblPeriodValue = Named(new QLabel(pnlPeriod), QStringLiteral("lblPeriodValue"));
+    lblDrawsCountTitle = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCountTitle"));
+    lblDrawsCount = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCount"));
+    for (QLabel* label : {lblPeriod, lblPeriodValue, lblDrawsCountTitle, lblDrawsCount})
+        label->setFont(bold);
+    lblDrawsCountTitle->setFixedWidth(100);
+    lblDrawsCountTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblDrawsCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    period->addWidget(lblPeriod);
+    period->addWidget(lblPeriodValue);
+    period->addStretch(1);
+    period->addWidget(lblDrawsCountTitle);
+    period->addWidget(lblDrawsCount);
+    container->addWidget(pnlPeriod);
+
+    pnlTop = Named(new QFrame(pnlContainer), QStringLiteral("pnlTop"));
+    pnlTop->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlTop->setFixedHeight(247);
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(1, 1, 1, 1);
+    Splitter = Named(new QSplitter(Qt::Horizontal, pnlTop), QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    top->addWidget(Splitter);
+
+    DBGrid = Named(new QTableView(Splitter), QStringLiteral("DBGrid"));
+    DBGrid->setModel(FDQuery);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->setSortingEnabled(false);
+    DBGrid->horizontalHeader()->setFont(ViewFont(ui, 12, false));
+    DBGrid->horizontalHeader()->setSectionsClickable(true);
+    DBGrid->verticalHeader()->setDefaultSectionSize(22);
+    const int widths[] = {65, 70, 80, 95};
+    for (int i = 0; i < 4; ++i)
+        DBGrid->setColumnWidth(i, widths[i]);
+    DBGrid->resize(354, DBGrid->height());
+    Splitter->addWidget(DBGrid);
+
+    pnlRight = Named(new QWidget(Splitter), QStringLiteral("pnlRight"));
+    auto* right = new QVBoxLayout(pnlRight);
+    right->setContentsMargins(10, 0, 0, 0);
+    right->setSpacing(0);
+    Splitter->addWidget(pnlRight);
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({354, 1000});
+
+    // One row of the details panel: a caption on the left and its value on the right.
+    const auto detailRow = [&](const QString& AName, int AHeight, QLabel*& ACaption,
+                               const QString& ACaptionName, QLabel*& AValue,
+                               const QString& AValueName) {
+        auto* panel = Named(new QWidget(pnlRight), AName);
+        panel->setFixedHeight(AHeight);
+        panel->setFont(bold);
+        auto* layout = new QHBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        ACaption = Named(new QLabel(panel), ACaptionName);
+        AValue = Named(new QLabel(panel), AValueName);
+        AValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        AValue->setFont(bold);
+        SetTextColour(AValue, Qt::blue);
+        layout->addWidget(ACaption);
+        layout->addStretch(1);
+        layout->addWidget(AValue);
+        right->addWidget(panel);
+    };
+    const auto hint = [&](const QString& AName) {
+        auto* label = Named(new QLabel(pnlRight), AName);
+        label->setFont(ViewFont(ui, 12, false, true));
+        label->setWordWrap(true);
+        label->setContentsMargins(0, 0, 0, 5);
+        right->addWidget(label);
+        return label;
+    };
+
+    right->addWidget(TopLine(QStringLiteral("bvlNumber"), 3, pnlRight));
+    detailRow(QStringLiteral("pnlNumber"), 18, lblNumber, QStringLiteral("lblNumber"), dbtNumber,
+              QStringLiteral("dbtNumber"));
+    right->addWidget(TopLine(QStringLiteral("bvlCnt"), 5, pnlRight));
+    detailRow(QStringLiteral("pnlCnt"), 21, lblCnt, QStringLiteral("lblCnt"), dbtCnt,
+              QStringLiteral("dbtCnt"));
+    lblCntHint = hint(QStringLiteral("lblCntHint"));
+    right->addWidget(TopLine(QStringLiteral("bvlAvgInterval"), 3, pnlRight));
+    detailRow(QStringLiteral("pnlAvgInterval"), 21, lblAvgInterval,
+              QStringLiteral("lblAvgInterval"), dbtAvgInterval, QStringLiteral("dbtAvgInterval"));
+    lblAvgIntervalHint = hint(QStringLiteral("lblAvgIntervalHint"));
+    right->addWidget(TopLine(QStringLiteral("bvlUniformity"), 3, pnlRight));
+    detailRow(QStringLiteral("pnlUniformity"), 21, lblUniformity, QStringLiteral("lblUniformity"),
+              dbtUniformity, QStringLiteral("dbtUniformity"));
+    lblUniformityHint = hint(QStringLiteral("lblUniformityHint"));
+    right->addStretch(1);
+    container->addWidget(pnlTop);
+
+    ChartRythm = Named(new QChartView(pnlContainer), QStringLiteral("ChartRythm"));
+    ChartRythm->setRenderHint(QPainter::Antialiasing, true);
+    ChartRythm->chart()->legend()->hide();
+    ChartRythm->chart()->setTitle(QStringLiteral("TimeLine"));
+    container->addWidget(ChartRythm, 1);
+
+    // Connected after setModel, so that on a reset the current index is already gone.
+    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmRythm::DataSourceDataChange);
+    connect(FDQuery, &QAbstractItemModel::modelReset, this, &TfrmRythm::DataSourceDataChange);
+    connect(DBGrid, &QTableView::clicked, this, &TfrmRythm::DBGridCellClick);
+    connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfrmRythm::DBGridTitleClick);
+}
+
+void TfrmRythm::SetData(TOptionalLottery ALottery)
+{
+    FLottery = std::move(ALottery);
+    lblPeriodValue->setText(TDateUtils::FormatDate(DM->PeriodFrom()) + QStringLiteral(" - ") +
+                            TDateUtils::FormatDate(DM->PeriodTo()));
+    ApplyLanguage();
+    FNumberKind = QStringLiteral("main");
+    LoadData();
+    FSelectedNumber = FDQuery->RowCount() > 0 ? FDQuery->Row(0).Int(QStringLiteral("NUMBER")) : 0;
+    InitChart();
+    BuildChart();
+    FOrderBy = QStringLiteral("ASC");
+    FSelectedField = QStringLiteral("NUMBER");
+    ShowDrawsCount();
+}
+
+void TfrmRythm::ApplyLanguage()
+{
+    const QString lang = DM->LanguageCode();
+    const auto text = [&lang](const char* AKey) {
+        return TTranslations::GetText(lang, QString::fromLatin1(AKey));
+    };
+    lblTitle->setText(text("NUMBER_RYTHM") + QStringLiteral(": ") + text("INTERVAL_ANALYSIS"));
+    lblPeriod->setText(text("PERIOD"));
+    const QList<TQueryTableModel::TColumn>& columns = FDQuery->Columns();
+    for (int i = 0; i < columns.size(); ++i)
+        FDQuery->SetTitle(i, TTranslations::GetText(lang, columns.at(i).Field));
+    lblNumber->setText(text("NUMBER"));
+    lblCnt->setText(text("NUMBER_RYTHM_CNT_DETAILS"));
+    lblCntHint->setText(text("NUMBER_RYTHM_CNT_HINT"));
+    lblAvgInterval->setText(text("NUMBER_RYTHM_AVG_INTERVAL_DETAILS"));
+    lblAvgIntervalHint->setText(text("NUMBER_RYTHM_AVG_INTERVAL_HINT"));
+    lblUniformity->setText(text("NUMBER_RYTHM_UNIFORMITY_DETAILS"));
+    lblUniformityHint->setText(text("NUMBER_RYTHM_UNIFORMITY_HINT"));
+    lblDrawsCountTitle->setText(text("DRAWS_COUNT"));
+}
+
+const QStringList& TfrmRythm::SortFields()
+{
+    static const QStringList fields = {QStringLiteral("NUMBER"), QStringLiteral("CNT"),
+                                       QStringLiteral("AVG_INTERVAL"), UniformityField};
+    return fields;
+}
+
+QString TfrmRythm::SortedSQL(const QString& AField, const QString& ADirection)
+{
+    // Only names from the fixed lists ever reach the statement text.
+    if (!SortFields().contains(AField) ||
+        (ADirection != QLatin1String("ASC") && ADirection != QLatin1String("DESC")))
+        throw EDrawscopeError(QStringLiteral("The rhythm table cannot be sorted by \"%1 %2\".")
+                                  .arg(AField, ADirection));
+    return QStringLiteral("SELECT number, cnt, avg_interval, uniformity FROM "
+                          "get_number_rythm(:p_lottery_id, :p_start_date, :p_end_date, "
+                          ":p_number_kind) WHERE cnt > 1 ORDER BY ") +
+           AField + QLatin1Char(' ') + ADirection;
+}
+
+QColor TfrmRythm::GridUniformityColor(const QVariant& AUniformity)
+{
+    if (AUniformity.isNull() || !AUniformity.isValid())
+        return {};
+    const double value = AUniformity.toDouble();
+    if (value < 0)
+        return QColor(255, 0, 0);
+    if (value == 0)
+        return {};
+    if (value < 0.5)
+        return QColor(255, 128, 0);
+    return QColor(0, 128, 0);
+}
+
+QColor TfrmRythm::LabelUniformityColor(const QVariant& AUniformity, const QColor& AWindowText)
+{
+    if (AUniformity.isNull() || !AUniformity.isValid())
+        return AWindowText;
+    const double value = AUniformity.toDouble();
+    if (value < 0)
+        return QColor(255, 0, 0);
+    if (value == 0)
+        return AWindowText;
+    if (value < 0.5)
+        return QColor(204, 119, 34);
+    return QColor(0, 128, 0);
+}
+
+int TfrmRythm::DateTickCount(int ADays)
+{
+    // A tick a day where the labels fit; a longer period gets whole-day steps where its length
+    // allows, so that the ticks stay on midnight.
+    constexpr int MaxIntervals = 12;
+    if (ADays <= MaxIntervals)
+        return std::max(ADays, 1) + 1;
+    for (int step = 2; step <= ADays; ++step)
+        if (ADays % step == 0 && ADays / step <= MaxIntervals) {
+            if (ADays / step >= MaxIntervals / 2)
+                return ADays / step + 1;
+            break;
+        }
+    return MaxIntervals + 1;
+}
+
+void TfrmRythm::LoadData()
+{
+    FDQuery->Close();
+    if (!FLottery)
+        return;
+    FLoadedLotteryId = FLottery->ID();
+    FLoadedFrom = DM->PeriodFrom();
+    FLoadedTo = DM->PeriodTo();
+    FLoadedKind = FNumberKind;
+    TQuery& query = FDQuery->Query();
+    query.SetSQL(RythmSQL);
+    query.SetParam(QStringLiteral("p_lottery_id"), FLoadedLotteryId);
+    query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
+    query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
+    query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
+    FDQuery->Open();
+    SelectFirstRow();
+}
+
+void TfrmRythm::InitChart()
+{
+    QChart* chart = ChartRythm->chart();
+    FSeriesHits = new QLineSeries(chart);
+    FSeriesHits->setObjectName(QStringLiteral("FSeriesHits"));
+    QPen pen(QColor(0, 128, 0));
+    pen.setWidth(2);
+    FSeriesHits->setPen(pen);
+    FSeriesHits->setPointsVisible(false);
+    FSeriesHits->setPointLabelsVisible(false);
+    chart->addSeries(FSeriesHits);
+
+    FAxisY = new QValueAxis(chart);
+    FAxisY->setRange(0, 1);
+    FAxisY->setTickCount(2);
+    FAxisY->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(FAxisY, Qt::AlignLeft);
+    FSeriesHits->attachAxis(FAxisY);
+
+    const QDate from = DM->PeriodFrom();
+    const QDate to = DM->PeriodTo();
+    FAxisX = new QDateTimeAxis(chart);
+    FAxisX->setFormat(QStringLiteral("dd.MM.yy"));
+    // A one-day period still needs a range of some width.
+    const QDateTime last = to > from ? to.startOfDay() : from.endOfDay();
+    FAxisX->setRange(from.startOfDay(), last);
+    FAxisX->setTickCount(DateTickCount(int(from.daysTo(to))));
+    chart->addAxis(FAxisX, Qt::AlignBottom);
+    FSeriesHits->attachAxis(FAxisX);
+}
+
+void TfrmRythm::BuildChart()
+{
+    if (!FLottery) {
+        if (FSeriesHits)
+            FSeriesHits->clear();
+        return;
+    }
+    FDQueryTimeLine.Close();
+    FDQueryTimeLine.SetSQL(TimeLineSQL);
+    FDQueryTimeLine.SetParam(QStringLiteral("p_lottery_id"), FLottery->ID());
+    FDQueryTimeLine.SetParam(QStringLiteral("p_start_date"), DM->PeriodFrom());
+    FDQueryTimeLine.SetParam(QStringLiteral("p_end_date"), DM->PeriodTo());
+    FDQueryTimeLine.SetParam(QStringLiteral("p_number_kind"), FNumberKind);
+    FDQueryTimeLine.SetParam(QStringLiteral("p_number"), FSelectedNumber);
+    FDQueryTimeLine.Open();
+    QList<QPointF> points;
+    points.reserve(FDQueryTimeLine.Rows().size());
+    for (const TRow& row : FDQueryTimeLine.Rows())
+        points.append(QPointF(qreal(DayMSecs(row.Date(QStringLiteral("draw_date")))),
+                              row.Int(QStringLiteral("hit"))));
+    FSeriesHits->replace(points);
+}
+
+void TfrmRythm::ShowDrawsCount()
+{
+    if (!FLottery) {
+        lblDrawsCount->setText(QStringLiteral("0"));
+        return;
+    }
+    TQuery query(DM->ConnectionName());
+    query.SetSQL(DrawsCountSQL);
+    query.SetParam(QStringLiteral("lottery_id"), FLottery->ID());
+    query.SetParam(QStringLiteral("period_from"), DM->PeriodFrom());
+    query.SetParam(QStringLiteral("period_to"), DM->PeriodTo());
+    query.Open();
+    lblDrawsCount->setText(QString::number(query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"))));
+}
+
+void TfrmRythm::SelectFirstRow()
+{
+    if (FDQuery->RowCount() > 0)
+        DBGrid->setCurrentIndex(FDQuery->index(0, 0));
+    DataSourceDataChange();
+}
+
+void TfrmRythm::DataSourceDataChange()
+{
+    const QModelIndex current = DBGrid->currentIndex();
+    const bool hasRow = current.isValid() && current.row() < FDQuery->RowCount();
+    const auto show = [&](QLabel* ALabel, int AColumn) {
+        const TQueryTableModel::TColumn& column = FDQuery->Columns().at(AColumn);
+        ALabel->setText(hasRow ? TQueryTableModel::FormatValue(
+                                     FDQuery->Row(current.row()).Value(column.Field), column.Format)
+                               : QString());
+    };
+    show(dbtNumber, 0);
+    show(dbtCnt, 1);
+    show(dbtAvgInterval, 2);
+    show(dbtUniformity, 3);
+    const QVariant uniformity =
+        hasRow ? FDQuery->Row(current.row()).Value(UniformityField) : QVariant();
+    SetTextColour(dbtUniformity, LabelUniformityColor(uniformity, QApplication::palette().color(
+                                                                      QPalette::WindowText)));
+}
+
+void TfrmRythm::DBGridCellClick(const QModelIndex& AIndex)
+{
+    if (FDQuery->RowCount() == 0)
+        return;
+    const QModelIndex current = DBGrid->currentIndex();
+    const int row = current.isValid() ? current.row() : AIndex.row();
+    FSelectedNumber = FDQuery->Row(row).Int(QStringLiteral("NUMBER"));
+    BuildChart();
+}
+
+void TfrmRythm::DBGridTitleClick(int AColumn)
+{
+    // Nothing was loaded yet (no lottery): there is nothing to sort.
+    if (FLoadedKind.isEmpty() || AColumn < 0 || AColumn >= FDQuery->Columns().size())
+        return;
+    const QString field = FDQuery->Columns().at(AColumn).Field;
+    if (!SortFields().contains(field))
+        return;
+    if (FSelectedField != field)
+        FSelectedField = field;
+    else
+        FOrderBy =
+            FOrderBy != QLatin1String("ASC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+
+    FDQuery->Close();
+    TQuery& query = FDQuery->Query();
+    query.SetSQL(SortedSQL(FSelectedField, FOrderBy));
+    // A new statement text forgets its parameters: bind those of the last load again.
+    query.SetParam(QStringLiteral("p_lottery_id"), FLoadedLotteryId);
+    query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
+    query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
+    query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
+    FDQuery->Open();
+    SelectFirstRow();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "uLottery.h"
+#include "uQuery.h"
+#include "uQueryTableModel.h"
+#include "uTranslations.h"
+
+#include <QColor>
+#include <QDate>
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+class QChartView;
+class QDateTimeAxis;
+class QFrame;
+class QLabel;
+class QLineSeries;
+class QSplitter;
+class QTableView;
+class QValueAxis;
+
+// The rhythm of the main numbers: how often each came, its average interval and how regular it
+// came, in a grid with a details panel, and the timeline of the selected number in a chart.
+class TfrmRythm : public QWidget, public ITranslatable
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TfrmRythm(QWidget* AParent);
+
+    Q_INVOKABLE void SetData(TOptionalLottery ALottery);
+    void ApplyLanguage() override;
+
+    // The columns a title click may sort by.
+    static const QStringList& SortFields();
+    // The statement of the sorted table; AField and ADirection must come from the fixed lists.
+    static QString SortedSQL(const QString& AField, const QString& ADirection);
+
+    // The text colour of a uniformity in the grid; invalid where the grid keeps its own.
+    static QColor GridUniformityColor(const QVariant& AUniformity);
+    // The text colour of a uniformity in the details panel.
+    static QColor LabelUniformityColor(const QVariant& AUniformity, const QColor& AWindowText);
+    // How many ticks the date axis gets for a period of ADays days after the first.
+    static int DateTickCount(int ADays);
+
+    int SelectedNumber() const { return FSelectedNumber; }
+    QString OrderBy() const { return FOrderBy; }
+    QString SelectedField() const { return FSelectedField; }
+    TQueryTableModel* Model() const { return FDQuery; }
+    QLineSeries* SeriesHits() const { return FSeriesHits; }
+    QDateTimeAxis* AxisX() const { return FAxisX; }
+    QValueAxis* AxisY() const { return FAxisY; }
+
+private:
+    void CreateControls();
+    void LoadData();
+    void InitChart();
+    void BuildChart();
+    void ShowDrawsCount();
+    void SelectFirstRow();
+
+    void DataSourceDataChange();
+    void DBGridCellClick(const QModelIndex& AIndex);
+    void DBGridTitleClick(int AColumn);
+
+    QFrame* pnlContainer = nullptr;
+    QLabel* lblTitle = nullptr;
+    QWidget* pnlPeriod = nullptr;
+    QLabel* lblPeriod = nullptr;
+    QLabel* lblPeriodValue = nullptr;
+    QLabel* lblDrawsCountTitle = nullptr;
+    QLabel* lblDrawsCount = nullptr;
+    QFrame* pnlTop = nullptr;
+    QSplitter* Splitter = nullptr;
+    QTableView* DBGrid = nullptr;
+    QWidget* pnlRight = nullptr;
+    QLabel* lblNumber = nullptr;
+    QLabel* dbtNumber = nullptr;
+    QLabel* lblCnt = nullptr;
+    QLabel* dbtCnt = nullptr;
+    QLabel* lblCntHint = nullptr;
+    QLabel* lblAvgInterval = nullptr;
+    QLabel* dbtAvgInterval = nullptr;
+    QLabel* lblAvgIntervalHint = nullptr;
+    QLabel* lblUniformity = nullptr;
+    QLabel* dbtUniformity = nullptr;
+    QLabel* lblUniformityHint = nullptr;
+    QChartView* ChartRythm = nullptr;
+
+    TQueryTableModel* FDQuery = nullptr;
+    TQuery FDQueryTimeLine;
+    QLineSeries* FSeriesHits = nullptr;
+    QDateTimeAxis* FAxisX = nullptr;
+    QValueAxis* FAxisY = nullptr;
+
+    TOptionalLottery FLottery;
+    QString FNumberKind;
+    int FSelectedNumber = 0;
+    QString FOrderBy;
+    QString FSelectedField;
+
+    // The arguments of the last load, bound again by a re-sort.
+    int FLoadedLotteryId = 0;
+    QDate FLoadedFrom;
+    QDate FLoadedTo;
+    QString FLoadedKind;
+};
