@@ -1,6 +1,7 @@
 #include "uQuery.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -153,6 +154,56 @@ namespace {
 
 } // namespace
 
+namespace {
+
+QSet<QString>& OpenTransactions()
+{
+    static QSet<QString> open;
+    return open;
+}
+
+} // namespace
+
+TTransaction::TTransaction(const QString& AConnectionName) : FConnectionName(AConnectionName)
+{
+    if (OpenTransactions().contains(AConnectionName))
+        throw EDatabaseError(QStringLiteral("A transaction is open on this connection already."));
+    QSqlDatabase db = QSqlDatabase::database(AConnectionName, false);
+    if (!db.isValid() || !db.isOpen())
+        throw EDatabaseError(QStringLiteral("The database is not open."));
+    if (!db.transaction())
+        ThrowSqlError(db.lastError());
+    OpenTransactions().insert(AConnectionName);
+    FOpen = true;
+}
+
+TTransaction::~TTransaction()
+{
+    if (!FOpen)
+        return;
+    OpenTransactions().remove(FConnectionName);
+    QSqlDatabase::database(FConnectionName, false).rollback();
+}
+
+void TTransaction::Commit()
+{
+    if (!FOpen)
+        return;
+    OpenTransactions().remove(FConnectionName);
+    FOpen = false;
+    QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        ThrowSqlError(error);
+    }
+}
+
+bool TTransaction::IsActive(const QString& AConnectionName)
+{
+    return OpenTransactions().contains(AConnectionName);
+}
+
 void TQuery::Run(bool AKeepRows)
 {
     FRows.clear();
@@ -168,7 +219,9 @@ void TQuery::Run(bool AKeepRows)
         throw EDatabaseError(QStringLiteral("There is no database connection."));
     if (!db.isOpen())
         throw EDatabaseError(QStringLiteral("The database is not open."));
-    if (!db.transaction())
+    // Inside a transaction of the caller's, the caller commits or rolls back.
+    const bool own = !TTransaction::IsActive(FConnectionName);
+    if (own && !db.transaction())
         ThrowSqlError(db.lastError());
 
     QList<TRow> rows;
@@ -195,10 +248,11 @@ void TQuery::Run(bool AKeepRows)
         }
         query.finish();
     } catch (...) {
-        db.rollback();
+        if (own)
+            db.rollback();
         throw;
     }
-    if (!db.commit()) {
+    if (own && !db.commit()) {
         const QSqlError error = db.lastError();
         db.rollback();
         ThrowSqlError(error);

@@ -84,6 +84,25 @@ private:
     QList<TRow> FRows;
 };
 
+// A transaction that spans several statements on one connection, for work that must be stored
+// whole or not at all. While it is open, the statement objects of that connection run inside it
+// instead of committing each statement on its own. Rolled back unless committed.
+class TTransaction
+{
+public:
+    explicit TTransaction(const QString& AConnectionName);
+    ~TTransaction();
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+
+    void Commit();
+    static bool IsActive(const QString& AConnectionName);
+
+private:
+    QString FConnectionName;
+    bool FOpen = false;
+};
+
 // The message of a database error as the user should read it: the text that a procedure of the
 // database raised, or else the driver's text.
 QString DatabaseErrorText(const QString& ADriverText, const QString& ADatabaseText);

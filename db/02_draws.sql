@@ -82,7 +82,10 @@ BEGIN
     SELECT COUNT(*) FROM parse_number_list(:txt, :what) INTO n;
 END^
 
-/* Fits the derived rows of one draw into its lottery's history: the draw row is stored with its
+/* In the conditions below, "id + 0" keeps the optimizer from scanning the primary key for the
+   order of two draws on one date: the order index already narrows the rows to a few.
+
+   Fits the derived rows of one draw into its lottery's history: the draw row is stored with its
    final date and texts; this gives it its position, shifts the positions after it, writes its
    number, pair and triplet rows with their running values, and adds the change to every later
    row of the same lottery. */
@@ -111,11 +114,11 @@ BEGIN
 
     p = 1;
     SELECT FIRST 1 seq + 1 FROM draws
-    WHERE lottery_id = :l AND draw_date <= :d AND (draw_date < :d OR id < :p_draw_id)
+    WHERE lottery_id = :l AND draw_date <= :d AND (draw_date < :d OR id + 0 < :p_draw_id)
     ORDER BY lottery_id DESC, draw_date DESC, id DESC
     INTO p;
     UPDATE draws SET seq = seq + 1
-    WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id > :p_draw_id);
+    WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id + 0 > :p_draw_id);
     UPDATE draws SET seq = :p WHERE id = :p_draw_id;
 
     FOR SELECT DISTINCT num FROM parse_number_list(:main_txt, 'main numbers') INTO x DO
@@ -136,7 +139,7 @@ BEGIN
        nothing after it: only its own numbers need their running values. */
     newest = IIF(EXISTS (SELECT 1 FROM draws
                          WHERE lottery_id = :l AND draw_date >= :d
-                           AND (draw_date > :d OR id > :p_draw_id)), FALSE, TRUE);
+                           AND (draw_date > :d OR id + 0 > :p_draw_id)), FALSE, TRUE);
     FOR SELECT kind, number FROM lottery_numbers
         WHERE lottery_id = :l AND :newest = FALSE
         UNION ALL
@@ -148,14 +151,14 @@ BEGIN
         prev_sq = 0;
         SELECT FIRST 1 seq, cnt, sq_sum FROM draw_numbers
         WHERE lottery_id = :l AND kind = :k AND number = :x
-          AND draw_date <= :d AND (draw_date < :d OR draw_id < :p_draw_id)
+          AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
         ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
         INTO prev_seq, prev_cnt, prev_sq;
 
         next_seq = NULL;
         SELECT FIRST 1 seq FROM draw_numbers
         WHERE lottery_id = :l AND kind = :k AND number = :x
-          AND draw_date >= :d AND (draw_date > :d OR draw_id > :p_draw_id)
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id)
         ORDER BY lottery_id, kind, number, draw_date, draw_id
         INTO next_seq;
 
@@ -181,7 +184,7 @@ BEGIN
                 delta = IIF(prev_seq IS NULL, 0, 2 * (next_seq - prev_seq) + 1);
             UPDATE draw_numbers SET seq = seq + 1, cnt = cnt + :in_draw, sq_sum = sq_sum + :delta
             WHERE lottery_id = :l AND kind = :k AND number = :x
-              AND draw_date >= :d AND (draw_date > :d OR draw_id > :p_draw_id);
+              AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
         END
     END
 
@@ -193,12 +196,12 @@ BEGIN
         prev_cnt = 0;
         SELECT FIRST 1 cnt FROM draw_pairs
         WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2
-          AND draw_date <= :d AND (draw_date < :d OR draw_id < :p_draw_id)
+          AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
         ORDER BY lottery_id DESC, n1 DESC, n2 DESC, draw_date DESC, draw_id DESC
         INTO prev_cnt;
         UPDATE draw_pairs SET cnt = cnt + 1
         WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2
-          AND draw_date >= :d AND (draw_date > :d OR draw_id > :p_draw_id);
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
         INSERT INTO draw_pairs (draw_id, n1, n2, lottery_id, draw_date, cnt)
         VALUES (:p_draw_id, :n1, :n2, :l, :d, :prev_cnt + 1);
         IF (NOT EXISTS (SELECT 1 FROM lottery_pairs
@@ -215,12 +218,12 @@ BEGIN
         prev_cnt = 0;
         SELECT FIRST 1 cnt FROM draw_triplets
         WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2 AND n3 = :n3
-          AND draw_date <= :d AND (draw_date < :d OR draw_id < :p_draw_id)
+          AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
         ORDER BY lottery_id DESC, n1 DESC, n2 DESC, n3 DESC, draw_date DESC, draw_id DESC
         INTO prev_cnt;
         UPDATE draw_triplets SET cnt = cnt + 1
         WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2 AND n3 = :n3
-          AND draw_date >= :d AND (draw_date > :d OR draw_id > :p_draw_id);
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
         INSERT INTO draw_triplets (draw_id, n1, n2, n3, lottery_id, draw_date, cnt)
         VALUES (:p_draw_id, :n1, :n2, :n3, :l, :d, :prev_cnt + 1);
         IF (NOT EXISTS (SELECT 1 FROM lottery_triplets
@@ -253,7 +256,7 @@ BEGIN
         next_seq = NULL;
         SELECT FIRST 1 seq FROM draw_numbers
         WHERE lottery_id = :l AND kind = :k AND number = :x
-          AND draw_date >= :d AND (draw_date > :d OR draw_id > :p_draw_id)
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id)
         ORDER BY lottery_id, kind, number, draw_date, draw_id
         INTO next_seq;
         IF (next_seq IS NOT NULL) THEN
@@ -261,7 +264,7 @@ BEGIN
             prev_seq = NULL;
             SELECT FIRST 1 seq FROM draw_numbers
             WHERE lottery_id = :l AND kind = :k AND number = :x
-              AND draw_date <= :d AND (draw_date < :d OR draw_id < :p_draw_id)
+              AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
             ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
             INTO prev_seq;
             in_draw = IIF(EXISTS (SELECT 1 FROM draw_numbers
@@ -275,7 +278,7 @@ BEGIN
                 delta = IIF(prev_seq IS NULL, 0, 1 - 2 * (next_seq - prev_seq));
             UPDATE draw_numbers SET seq = seq - 1, cnt = cnt - :in_draw, sq_sum = sq_sum + :delta
             WHERE lottery_id = :l AND kind = :k AND number = :x
-              AND draw_date >= :d AND (draw_date > :d OR draw_id > :p_draw_id);
+              AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
         END
     END
     DELETE FROM draw_numbers WHERE draw_id = :p_draw_id;
@@ -283,17 +286,17 @@ BEGIN
     FOR SELECT n1, n2 FROM draw_pairs WHERE draw_id = :p_draw_id INTO n1, n2 DO
         UPDATE draw_pairs SET cnt = cnt - 1
         WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2
-          AND draw_date >= :d AND (draw_date > :d OR draw_id > :p_draw_id);
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
     DELETE FROM draw_pairs WHERE draw_id = :p_draw_id;
 
     FOR SELECT n1, n2, n3 FROM draw_triplets WHERE draw_id = :p_draw_id INTO n1, n2, n3 DO
         UPDATE draw_triplets SET cnt = cnt - 1
         WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2 AND n3 = :n3
-          AND draw_date >= :d AND (draw_date > :d OR draw_id > :p_draw_id);
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
     DELETE FROM draw_triplets WHERE draw_id = :p_draw_id;
 
     UPDATE draws SET seq = seq - 1
-    WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id > :p_draw_id);
+    WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id + 0 > :p_draw_id);
     UPDATE draws SET seq = 0 WHERE id = :p_draw_id;
 END^
 
