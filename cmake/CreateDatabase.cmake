@@ -1,6 +1,8 @@
 # Builds a Drawscope database file from the SQL scripts in SCRIPTS_DIR.
 #   cmake -DISQL=/usr/bin/isql-fb -DSCRIPTS_DIR=db -DDATABASE=data/DRAWSCOPE.FDB
-#         [-DSETTINGS=data/drawscope.conf] -P CreateDatabase.cmake
+#         [-DSETTINGS=data/drawscope.conf]
+#         [-DIMPORTER=drawscope-import -DIMPORTS="Lottery name=history.csv|..."]
+#         -P CreateDatabase.cmake
 # An existing database file is never touched. The file is built under a temporary name and
 # renamed at the end, so an interrupted build leaves no half-made database behind.
 foreach(var ISQL SCRIPTS_DIR DATABASE)
@@ -40,5 +42,23 @@ file(REMOVE "${driver}")
 if(NOT rc EQUAL 0 OR err MATCHES "Statement failed|SQLSTATE")
     file(REMOVE "${partial}")
     message(FATAL_ERROR "Creating ${DATABASE} failed:\n${out}\n${err}")
+endif()
+# Draw histories go in before the file gets its final name, so that a failed import leaves
+# no database behind and the next build tries again.
+if(DEFINED IMPORTS AND NOT IMPORTS STREQUAL "")
+    string(REPLACE "|" ";" imports "${IMPORTS}")
+    foreach(entry IN LISTS imports)
+        string(FIND "${entry}" "=" eq)
+        string(SUBSTRING "${entry}" 0 ${eq} lottery)
+        math(EXPR start "${eq} + 1")
+        string(SUBSTRING "${entry}" ${start} -1 csv)
+        message(STATUS "Importing ${csv} into ${lottery}")
+        execute_process(COMMAND "${IMPORTER}" --lottery "${lottery}" --database "${partial}" "${csv}"
+                        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        if(NOT rc EQUAL 0)
+            file(REMOVE "${partial}")
+            message(FATAL_ERROR "Importing ${csv} failed:\n${out}\n${err}")
+        endif()
+    endforeach()
 endif()
 file(RENAME "${partial}" "${DATABASE}")

@@ -524,9 +524,11 @@ void TestRythmView::dateTicks_data()
     QTest::newRow("one day") << 0 << 2;
     QTest::newRow("a week: a tick a day") << 6 << 7;
     QTest::newRow("a month of 31 days: every third day") << 30 << 11;
-    QTest::newRow("a month of 30 days: no whole step fits") << 29 << 13;
+    QTest::newRow("a month of 30 days: no whole step fits") << 29 << 9;
     QTest::newRow("a month of 28 days: every third day") << 27 << 10;
-    QTest::newRow("a leap year: no whole step fits") << 365 << 13;
+    QTest::newRow("a leap year: every 73rd day") << 365 << 6;
+    QTest::newRow("a common year: every 52nd day") << 364 << 8;
+    QTest::newRow("397 days: no whole step fits") << 397 << 9;
 }
 
 void TestRythmView::dateTicks()

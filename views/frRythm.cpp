@@ -324,7 +324,8 @@ int TfrmRythm::DateTickCount(int ADays)
 {
     // A tick a day where the labels fit; a longer period gets whole-day steps where its length
     // allows, so that the ticks stay on midnight.
-    constexpr int MaxIntervals = 12;
+    // About eleven "dd.MM.yy" labels fit the chart's width side by side.
+    constexpr int MaxIntervals = 10;
     if (ADays <= MaxIntervals)
         return std::max(ADays, 1) + 1;
     for (int step = 2; step <= ADays; ++step)
@@ -333,7 +334,7 @@ int TfrmRythm::DateTickCount(int ADays)
                 return ADays / step + 1;
             break;
         }
-    return MaxIntervals + 1;
+    return 9; // evenly spaced, not on midnight
 }
 
 void TfrmRythm::LoadData()

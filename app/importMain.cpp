@@ -1,0 +1,151 @@
+// drawscope-import: adds draws from a CSV file to a Drawscope database.
+#include "uDatabase.h"
+#include "uImport.h"
+#include "uQuery.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void Print(FILE* AStream, const QString& AText)
+{
+    std::fputs(AText.toLocal8Bit().constData(), AStream);
+    std::fflush(AStream);
+}
+
+// A bar on the terminal, redrawn as the rows go in; nothing when the output is a file.
+class TProgressBar
+{
+public:
+    TProgressBar() : FTerminal(::isatty(fileno(stderr)) != 0) {}
+
+    void Show(int ADone, int ATotal)
+    {
+        if (!FTerminal || ATotal < 200)
+            return;
+        const int width = 40;
+        const int filled = int(qint64(ADone) * width / ATotal);
+        if (filled == FLast && ADone != ATotal)
+            return;
+        FLast = filled;
+        Print(stderr, QStringLiteral("\r[%1%2] %3/%4")
+                          .arg(QString(filled, QLatin1Char('#')), QString(width - filled, QLatin1Char(' ')))
+                          .arg(ADone)
+                          .arg(ATotal));
+        if (ADone == ATotal)
+            Print(stderr, QStringLiteral("\n"));
+    }
+
+private:
+    bool FTerminal;
+    int FLast = -1;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("drawscope-import"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Adds the draws of a CSV file to the Drawscope database.\n\n"
+        "Each row holds a date, then the numbers: one per column (the main numbers first, then\n"
+        "the extra numbers, which may be left empty), or together in one column separated by\n"
+        "blanks, hyphens or commas. The separator of the columns is a comma, a semicolon or a\n"
+        "tab; a header row is allowed. Dates are yyyy-mm-dd, dd.mm.yyyy or mm/dd/yyyy.\n"
+        "A draw that is stored already (same lottery, date and numbers) is skipped.\n"
+        "By default nothing is stored when any row is invalid.\n\n"
+        "Exit status: 0 when the file was imported as asked, 1 when rows were invalid,\n"
+        "2 when the file, the lottery or the database could not be used."));
+    parser.addHelpOption();
+    const QCommandLineOption lottery(QStringLiteral("lottery"),
+                                     QStringLiteral("The lottery, by id or by name."),
+                                     QStringLiteral("NAME_OR_ID"));
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("The database file (default: data/DRAWSCOPE.FDB beside this program)."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption dateFormat(
+        QStringLiteral("date-format"),
+        QStringLiteral("The form of the dates: %1 (default: detected).")
+            .arg(TCsvDrawReader::DateFormats().join(QStringLiteral(", "))),
+        QStringLiteral("FORMAT"));
+    const QCommandLineOption skipInvalid(QStringLiteral("skip-invalid"),
+                                         QStringLiteral("Store the valid rows even when others are invalid."));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("Store nothing; report what would happen."));
+    parser.addOptions({lottery, database, dateFormat, skipInvalid, dryRun});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The CSV file to import."));
+    parser.process(app);
+
+    const QStringList files = parser.positionalArguments();
+    if (!parser.isSet(lottery) || files.size() != 1) {
+        Print(stderr, QStringLiteral("Usage: drawscope-import --lottery NAME_OR_ID FILE (see --help)\n"));
+        return 2;
+    }
+    if (parser.isSet(dateFormat) &&
+        !TCsvDrawReader::DateFormats().contains(parser.value(dateFormat).toLower())) {
+        Print(stderr, QStringLiteral("Unknown date format \"%1\"; use one of: %2\n")
+                          .arg(parser.value(dateFormat), TCsvDrawReader::DateFormats().join(QStringLiteral(", "))));
+        return 2;
+    }
+    const QString file = files.first();
+    if (!QFileInfo(file).isFile()) {
+        Print(stderr, QStringLiteral("There is no file %1.\n").arg(file));
+        return 2;
+    }
+
+    const QString path = parser.isSet(database)
+                             ? parser.value(database)
+                             : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/DRAWSCOPE.FDB"));
+    const QString connection = QStringLiteral("import");
+    int rc = 0;
+    try {
+        TDatabase::PrepareEnvironment();
+        TDatabase::Open(connection, path,
+                        TDatabase::ReadPassword(QFileInfo(path).dir().filePath(QStringLiteral("drawscope.conf"))));
+        const std::optional<TLottery> found = TDrawImporter::FindLottery(connection, parser.value(lottery));
+        if (!found) {
+            Print(stderr, QStringLiteral("There is no lottery \"%1\".\n").arg(parser.value(lottery)));
+            TDatabase::Close(connection);
+            return 2;
+        }
+        TProgressBar bar;
+        const TImportResult result = TDrawImporter::Import(
+            connection, *found, file, parser.value(dateFormat), parser.isSet(skipInvalid),
+            parser.isSet(dryRun), [&](int ADone, int ATotal) { bar.Show(ADone, ATotal); });
+
+        for (const TImportProblem& problem : result.Problems)
+            Print(stderr, QStringLiteral("%1:%2: %3\n").arg(file).arg(problem.Line).arg(problem.Reason));
+        const bool refused = result.Rejected > 0 && !parser.isSet(skipInvalid);
+        const QString added = parser.isSet(dryRun) || refused ? QStringLiteral("would be added")
+                                                               : QStringLiteral("added");
+        Print(stdout, QStringLiteral("%1 (%2): %3 rows read, %4 %5, %6 skipped as already stored, %7 rejected.\n")
+                          .arg(found->ToString(), file)
+                          .arg(result.Read)
+                          .arg(result.Added)
+                          .arg(added)
+                          .arg(result.Duplicates)
+                          .arg(result.Rejected));
+        if (refused) {
+            Print(stdout, QStringLiteral("Nothing was stored because of the rejected rows; "
+                                         "--skip-invalid stores the valid ones.\n"));
+            rc = 1;
+        } else if (parser.isSet(dryRun)) {
+            Print(stdout, QStringLiteral("Dry run: nothing was stored.\n"));
+        }
+    } catch (const EDrawscopeError& e) {
+        Print(stderr, QStringLiteral("Error: %1\n").arg(e.Message()));
+        rc = 2;
+    }
+    TDatabase::Close(connection);
+    return rc;
+}
