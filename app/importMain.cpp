@@ -34,10 +34,11 @@ public:
         if (filled == FLast && ADone != ATotal)
             return;
         FLast = filled;
-        Print(stderr, QStringLiteral("\r[%1%2] %3/%4")
-                          .arg(QString(filled, QLatin1Char('#')), QString(width - filled, QLatin1Char(' ')))
-                          .arg(ADone)
-                          .arg(ATotal));
+        Print(stderr,
+              QStringLiteral("\r[%1%2] %3/%4")
+                  .arg(QString(filled, QLatin1Char('#')), QString(width - filled, QLatin1Char(' ')))
+                  .arg(ADone)
+                  .arg(ATotal));
         if (ADone == ATotal)
             Print(stderr, QStringLiteral("\n"));
     }
@@ -78,8 +79,9 @@ int main(int argc, char* argv[])
         QStringLiteral("The form of the dates: %1 (default: detected).")
             .arg(TCsvDrawReader::DateFormats().join(QStringLiteral(", "))),
         QStringLiteral("FORMAT"));
-    const QCommandLineOption skipInvalid(QStringLiteral("skip-invalid"),
-                                         QStringLiteral("Store the valid rows even when others are invalid."));
+    const QCommandLineOption skipInvalid(
+        QStringLiteral("skip-invalid"),
+        QStringLiteral("Store the valid rows even when others are invalid."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QStringLiteral("Store nothing; report what would happen."));
     parser.addOptions({lottery, database, dateFormat, skipInvalid, dryRun});
@@ -88,13 +90,15 @@ int main(int argc, char* argv[])
 
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(lottery) || files.size() != 1) {
-        Print(stderr, QStringLiteral("Usage: drawscope-import --lottery NAME_OR_ID FILE (see --help)\n"));
+        Print(stderr,
+              QStringLiteral("Usage: drawscope-import --lottery NAME_OR_ID FILE (see --help)\n"));
         return 2;
     }
     if (parser.isSet(dateFormat) &&
         !TCsvDrawReader::DateFormats().contains(parser.value(dateFormat).toLower())) {
         Print(stderr, QStringLiteral("Unknown date format \"%1\"; use one of: %2\n")
-                          .arg(parser.value(dateFormat), TCsvDrawReader::DateFormats().join(QStringLiteral(", "))));
+                          .arg(parser.value(dateFormat),
+                               TCsvDrawReader::DateFormats().join(QStringLiteral(", "))));
         return 2;
     }
     const QString file = files.first();
@@ -105,16 +109,20 @@ int main(int argc, char* argv[])
 
     const QString path = parser.isSet(database)
                              ? parser.value(database)
-                             : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/DRAWSCOPE.FDB"));
+                             : QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral("data/DRAWSCOPE.FDB"));
     const QString connection = QStringLiteral("import");
     int rc = 0;
     try {
         TDatabase::PrepareEnvironment();
         TDatabase::Open(connection, path,
-                        TDatabase::ReadPassword(QFileInfo(path).dir().filePath(QStringLiteral("drawscope.conf"))));
-        const std::optional<TLottery> found = TDrawImporter::FindLottery(connection, parser.value(lottery));
+                        TDatabase::ReadPassword(
+                            QFileInfo(path).dir().filePath(QStringLiteral("drawscope.conf"))));
+        const std::optional<TLottery> found =
+            TDrawImporter::FindLottery(connection, parser.value(lottery));
         if (!found) {
-            Print(stderr, QStringLiteral("There is no lottery \"%1\".\n").arg(parser.value(lottery)));
+            Print(stderr,
+                  QStringLiteral("There is no lottery \"%1\".\n").arg(parser.value(lottery)));
             TDatabase::Close(connection);
             return 2;
         }
@@ -124,17 +132,20 @@ int main(int argc, char* argv[])
             parser.isSet(dryRun), [&](int ADone, int ATotal) { bar.Show(ADone, ATotal); });
 
         for (const TImportProblem& problem : result.Problems)
-            Print(stderr, QStringLiteral("%1:%2: %3\n").arg(file).arg(problem.Line).arg(problem.Reason));
+            Print(stderr,
+                  QStringLiteral("%1:%2: %3\n").arg(file).arg(problem.Line).arg(problem.Reason));
         const bool refused = result.Rejected > 0 && !parser.isSet(skipInvalid);
         const QString added = parser.isSet(dryRun) || refused ? QStringLiteral("would be added")
-                                                               : QStringLiteral("added");
-        Print(stdout, QStringLiteral("%1 (%2): %3 rows read, %4 %5, %6 skipped as already stored, %7 rejected.\n")
-                          .arg(found->ToString(), file)
-                          .arg(result.Read)
-                          .arg(result.Added)
-                          .arg(added)
-                          .arg(result.Duplicates)
-                          .arg(result.Rejected));
+                                                              : QStringLiteral("added");
+        Print(stdout,
+              QStringLiteral(
+                  "%1 (%2): %3 rows read, %4 %5, %6 skipped as already stored, %7 rejected.\n")
+                  .arg(found->ToString(), file)
+                  .arg(result.Read)
+                  .arg(result.Added)
+                  .arg(added)
+                  .arg(result.Duplicates)
+                  .arg(result.Rejected));
         if (refused) {
             Print(stdout, QStringLiteral("Nothing was stored because of the rejected rows; "
                                          "--skip-invalid stores the valid ones.\n"));

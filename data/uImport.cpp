@@ -77,7 +77,8 @@ QString DrawKey(QDate ADate, QList<int> AMain, QList<int> AExtra)
             texts.append(QString::number(x));
         return texts.join(QLatin1Char(','));
     };
-    return ADate.toString(Qt::ISODate) + QLatin1Char('|') + join(AMain) + QLatin1Char('|') + join(AExtra);
+    return ADate.toString(Qt::ISODate) + QLatin1Char('|') + join(AMain) + QLatin1Char('|') +
+           join(AExtra);
 }
 
 QString JoinNumbers(const QList<int>& ANumbers)
@@ -94,7 +95,11 @@ QString CheckNumbers(const QList<int>& ANumbers, int AStart, int AFinish, const 
     QSet<int> seen;
     for (int x : ANumbers) {
         if (x < AStart || x > AFinish)
-            return QStringLiteral("%1 number %2 is outside %3-%4").arg(AWhat).arg(x).arg(AStart).arg(AFinish);
+            return QStringLiteral("%1 number %2 is outside %3-%4")
+                .arg(AWhat)
+                .arg(x)
+                .arg(AStart)
+                .arg(AFinish);
         if (seen.contains(x))
             return QStringLiteral("%1 number %2 appears twice").arg(AWhat).arg(x);
         seen.insert(x);
@@ -183,23 +188,25 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
         auto reject = [&](const QString& AReason) { result.Problems.append({line, AReason}); };
         if (!date.isValid()) {
             reject(QStringLiteral("\"%1\" is not a date (%2)")
-                       .arg(fields.value(0).left(40),
-                            ADateFormat.isEmpty() ? DateFormats().join(QStringLiteral(", ")) : ADateFormat));
+                       .arg(fields.value(0).left(40), ADateFormat.isEmpty()
+                                                          ? DateFormats().join(QStringLiteral(", "))
+                                                          : ADateFormat));
             continue;
         }
 
         const QStringList numberFields = fields.mid(1);
-        const bool oneColumn = std::any_of(numberFields.cbegin(), numberFields.cend(), [](const QString& f) {
-            return f.contains(numberSeparators);
-        });
+        const bool oneColumn =
+            std::any_of(numberFields.cbegin(), numberFields.cend(),
+                        [](const QString& f) { return f.contains(numberSeparators); });
         QList<int> main;
         QList<int> extra;
         QString problem;
         auto read = [&](const QString& AToken, QList<int>& AInto) {
             int value = 0;
             if (!ReadNumber(AToken, value)) {
-                const bool digits = !AToken.isEmpty() &&
-                                    std::all_of(AToken.cbegin(), AToken.cend(), [](QChar c) { return c.isDigit(); });
+                const bool digits =
+                    !AToken.isEmpty() && std::all_of(AToken.cbegin(), AToken.cend(),
+                                                     [](QChar c) { return c.isDigit(); });
                 problem = (digits ? QStringLiteral("%1 is too large")
                                   : QStringLiteral("\"%1\" is not a whole number"))
                               .arg(AToken.left(40));
@@ -210,8 +217,16 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
         };
         if (oneColumn) {
             QStringList tokens;
-            for (const QString& f : numberFields)
+            for (const QString& f : numberFields) {
+                // A hyphen only separates: one before or after the numbers would hide a sign.
+                if (f.startsWith(QLatin1Char('-')) || f.endsWith(QLatin1Char('-'))) {
+                    problem = QStringLiteral("\"%1\" is not a whole number").arg(f.left(40));
+                    break;
+                }
                 tokens += f.split(numberSeparators, Qt::SkipEmptyParts);
+            }
+            if (!problem.isEmpty())
+                tokens.clear();
             for (const QString& token : std::as_const(tokens))
                 if (!read(token, main.size() < mainCount ? main : extra))
                     break;
@@ -231,15 +246,19 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
             }
         }
         if (problem.isEmpty() && main.size() < mainCount)
-            problem = QStringLiteral("too few numbers: %1 main numbers, %2 needed").arg(main.size()).arg(mainCount);
+            problem = QStringLiteral("too few numbers: %1 main numbers, %2 needed")
+                          .arg(main.size())
+                          .arg(mainCount);
         if (problem.isEmpty() && extra.size() > extraCount)
             problem = QStringLiteral("too many numbers: at most %1 main and %2 extra numbers")
                           .arg(mainCount)
                           .arg(extraCount);
         if (problem.isEmpty())
-            problem = CheckNumbers(main, ALottery.MainStart(), ALottery.MainFinish(), QStringLiteral("main"));
+            problem = CheckNumbers(main, ALottery.MainStart(), ALottery.MainFinish(),
+                                   QStringLiteral("main"));
         if (problem.isEmpty())
-            problem = CheckNumbers(extra, ALottery.ExtraStart(), ALottery.ExtraFinish(), QStringLiteral("extra"));
+            problem = CheckNumbers(extra, ALottery.ExtraStart(), ALottery.ExtraFinish(),
+                                   QStringLiteral("extra"));
         if (!problem.isEmpty()) {
             reject(problem);
             continue;
@@ -271,8 +290,10 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
 {
     QFile file(AFile);
     if (!file.open(QIODevice::ReadOnly))
-        throw EDrawscopeError(QStringLiteral("The file %1 cannot be read: %2").arg(AFile, file.errorString()));
-    const TParsedFile parsed = TCsvDrawReader::Parse(QString::fromUtf8(file.readAll()), ALottery, ADateFormat);
+        throw EDrawscopeError(
+            QStringLiteral("The file %1 cannot be read: %2").arg(AFile, file.errorString()));
+    const TParsedFile parsed =
+        TCsvDrawReader::Parse(QString::fromUtf8(file.readAll()), ALottery, ADateFormat);
 
     TImportResult result;
     result.Read = parsed.Read;
@@ -291,9 +312,10 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
         query.Open();
         for (const TRow& row : query.Rows()) {
             try {
-                stored.insert(DrawKey(row.Date(QStringLiteral("draw_date")),
-                                      TNumberUtils::ParseNumbers(row.Text(QStringLiteral("main_numbers"))),
-                                      TNumberUtils::ParseNumbers(row.Text(QStringLiteral("extra_numbers")))));
+                stored.insert(
+                    DrawKey(row.Date(QStringLiteral("draw_date")),
+                            TNumberUtils::ParseNumbers(row.Text(QStringLiteral("main_numbers"))),
+                            TNumberUtils::ParseNumbers(row.Text(QStringLiteral("extra_numbers")))));
             } catch (const EConvertError&) {
                 // A stored text that is not a number list matches no row of a file.
             }
@@ -319,9 +341,11 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
     for (int i = 0; i < toAdd.size(); ++i) {
         const TImportRow& row = toAdd.at(i);
         try {
-            InsertDraw(query, ALottery.ID(), row.Date, JoinNumbers(row.Main), JoinNumbers(row.Extra));
+            InsertDraw(query, ALottery.ID(), row.Date, JoinNumbers(row.Main),
+                       JoinNumbers(row.Extra));
         } catch (const EDrawscopeError& e) {
-            throw EDrawscopeError(QStringLiteral("Line %1: %2 Nothing was stored.").arg(row.Line).arg(e.Message()));
+            throw EDrawscopeError(
+                QStringLiteral("Line %1: %2 Nothing was stored.").arg(row.Line).arg(e.Message()));
         }
         if (AProgress)
             AProgress(i + 1, int(toAdd.size()));

@@ -27,7 +27,7 @@ struct TImportProblem
 
 struct TParsedFile
 {
-    QList<TImportRow> Rows;        // the valid rows, in file order
+    QList<TImportRow> Rows;         // the valid rows, in file order
     QList<TImportProblem> Problems; // one per invalid row
     int Read = 0;                   // data rows read (not counting a header or blank lines)
 };
@@ -71,8 +71,8 @@ public:
     // invalid rows nothing is stored unless ASkipInvalid; ADryRun stores nothing at all. All
     // rows go in one transaction. Throws EDrawscopeError when the file cannot be read.
     static TImportResult Import(const QString& AConnectionName, const TLottery& ALottery,
-                                const QString& AFile, const QString& ADateFormat,
-                                bool ASkipInvalid, bool ADryRun, const TProgress& AProgress = {});
+                                const QString& AFile, const QString& ADateFormat, bool ASkipInvalid,
+                                bool ADryRun, const TProgress& AProgress = {});
 
     // The lottery named by its id, its name or its name with the country code, in any case.
     static std::optional<TLottery> FindLottery(const QString& AConnectionName,
