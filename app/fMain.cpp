@@ -141,12 +141,14 @@ void TfmMain::FormCreate(QDate AToday)
     // Without a database the data module has said so already; the steps that read it are
     // left out rather than reported a second time, and the window opens with what it has.
     try {
-        if (DM && DM->IsConnected()) {
+        const bool connected = DM && DM->IsConnected();
+        if (connected) {
             SetLanguages();
             SetLotteries();
         }
         SetPeriod(AToday);
-        ShowView(DrawsViewClass);
+        if (connected)
+            ShowView(DrawsViewClass);
     } catch (const EDrawscopeError& e) {
         TMessages::Show(this, e.Message());
     }
@@ -217,6 +219,9 @@ void TfmMain::UpdateSelectedLottery()
 
 void TfmMain::ShowView(const QMetaObject* AFrameClass)
 {
+    // Without a database every view would be empty: say why instead.
+    if (DM)
+        DM->RequireConnection();
     if (AFrameClass)
         SetFrame(AFrameClass);
 }

@@ -5,7 +5,12 @@
 #include "frGaps.h"
 #include "frRythm.h"
 #include "uErrorReportingApplication.h"
+#include "uInstanceLock.h"
 #include "uMessages.h"
+
+#include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -17,8 +22,16 @@ int main(int argc, char* argv[])
     TfmMain::GapsViewClass = &TfrmGaps::staticMetaObject;
     TfmMain::RythmViewClass = &TfrmRythm::staticMetaObject;
 
-    DM = new TDM(TDM::DefaultDataFolder(),
-                 [](const QString& AMessage) { TMessages::Show(nullptr, AMessage); });
+    // A second start leaves the database to the first and ends.
+    const QString dataFolder = TDM::DefaultDataFolder();
+    TInstanceLock lock(QDir(dataFolder).filePath(QStringLiteral("DRAWSCOPE.FDB")));
+    if (!lock.TryLock()) {
+        std::fprintf(stderr, "%s\n", qPrintable(TInstanceLock::AlreadyRunningMessage()));
+        TMessages::Show(nullptr, TInstanceLock::AlreadyRunningMessage());
+        return 1;
+    }
+
+    DM = new TDM(dataFolder, [](const QString& AMessage) { TMessages::Show(nullptr, AMessage); });
     fmMain = new TfmMain();
     fmMain->show();
     const int rc = app.exec();

@@ -38,7 +38,19 @@ TDM::~TDM()
 
 QString TDM::DefaultDataFolder()
 {
+    const QString overridden = qEnvironmentVariable("DRAWSCOPE_DATA_DIR");
+    if (!overridden.isEmpty())
+        return overridden;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+}
+
+void TDM::RequireConnection() const
+{
+    if (IsConnected())
+        return;
+    throw EDatabaseError(FOpenError.isEmpty()
+                             ? QStringLiteral("The database is not open.")
+                             : QStringLiteral("The database is not open: %1").arg(FOpenError));
 }
 
 void TDM::DataModuleCreate(const QString& ADataFolder, const TReport& AReport)
@@ -50,12 +62,12 @@ void TDM::DataModuleCreate(const QString& ADataFolder, const TReport& AReport)
                         TDatabase::ReadPassword(folder.filePath(QStringLiteral("drawscope.conf"))));
         FCurrentLanguage = FetchCurrentLanguage(FDQuerySelect);
     } catch (const EDrawscopeError& e) {
-        if (AReport)
-            AReport(QStringLiteral("Error: ") + e.Message());
+        FOpenError = e.Message();
     } catch (const std::exception& e) {
-        if (AReport)
-            AReport(QStringLiteral("Error: ") + QString::fromLocal8Bit(e.what()));
+        FOpenError = QString::fromLocal8Bit(e.what());
     }
+    if (!FOpenError.isEmpty() && AReport)
+        AReport(QStringLiteral("Error: ") + FOpenError);
     // The texts are built in: even without a database the windows show words, not keys.
     TTranslations::Init();
 }

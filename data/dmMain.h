@@ -30,10 +30,15 @@ public:
     explicit TDM(const QString& ADataFolder, TReport AReport, QObject* AParent = nullptr);
     ~TDM() override;
 
-    // The folder of the program's data: "data" beside the executable.
+    // The folder of the program's data: "data" beside the executable, or the folder that the
+    // environment variable DRAWSCOPE_DATA_DIR names.
     static QString DefaultDataFolder();
 
     bool IsConnected() const;
+    // Why the database could not be opened at creation; empty when it was.
+    QString OpenError() const { return FOpenError; }
+    // Throws the reason why there is no database to work with, if there is none.
+    void RequireConnection() const;
     QString ConnectionName() const { return FConnectionName; }
 
     const std::optional<TLanguage>& CurrentLanguage() const { return FCurrentLanguage; }
@@ -70,6 +75,7 @@ private:
     QDate FPeriodFrom;
     QDate FPeriodTo;
     std::optional<TLanguage> FCurrentLanguage;
+    QString FOpenError;
 };
 
 // The program-wide data module, created first in main() and destroyed last.

@@ -25,6 +25,12 @@ void TDatabase::PrepareEnvironment()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(path));
 }
 
+QString TDatabase::LockFolder()
+{
+    PrepareEnvironment();
+    return qEnvironmentVariable("FIREBIRD_LOCK");
+}
+
 QString TDatabase::ReadPassword(const QString& ASettingsFile)
 {
     // Read by hand rather than with QSettings, which would cut a password at ";" or take
@@ -57,14 +63,34 @@ void TDatabase::Open(const QString& AConnectionName, const QString& APath, const
                           : QSqlDatabase::addDatabase(DriverName(), AConnectionName);
     db.setDatabaseName(APath);
     db.setUserName(UserName());
-    db.setPassword(APassword);
-    if (!QFileInfo::exists(APath))
+    const QFileInfo file(APath);
+    if (!file.exists()) {
+        // A folder that cannot be read hides its files: say which it is.
+        const QFileInfo folder(file.absolutePath());
+        if (folder.exists() && (!folder.isReadable() || !folder.isExecutable()))
+            throw EDatabaseError(QStringLiteral("The folder %1 cannot be read.")
+                                     .arg(QDir::toNativeSeparators(folder.absoluteFilePath())));
         throw EDatabaseError(QStringLiteral("The database file %1 does not exist.")
                                  .arg(QDir::toNativeSeparators(APath)));
+    }
+    if (!file.isReadable())
+        throw EDatabaseError(QStringLiteral("The database file %1 cannot be read.")
+                                 .arg(QDir::toNativeSeparators(APath)));
+    if (!file.isWritable())
+        throw EDatabaseError(QStringLiteral("The database file %1 cannot be written; Drawscope "
+                                            "needs to write to it.")
+                                 .arg(QDir::toNativeSeparators(APath)));
+    // The password stays in the connection only while it opens.
+    db.setPassword(APassword);
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db.setPassword(QString());
-        throw EDatabaseError(DatabaseErrorText(error.driverText(), error.databaseText()));
+        const QString text = DatabaseErrorText(error.driverText(), error.databaseText());
+        if (text.contains(QLatin1String("Database already opened with engine instance")))
+            throw EDatabaseError(QStringLiteral("The database %1 is in use by another program; "
+                                                "Drawscope may be running already.")
+                                     .arg(QDir::toNativeSeparators(APath)));
+        throw EDatabaseError(text);
     }
     db.setPassword(QString());
 }

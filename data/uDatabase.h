@@ -11,6 +11,9 @@ public:
     // Firebird, and two users must not share one. Call before the first connection.
     static void PrepareEnvironment();
 
+    // The folder of the lock files of the current user (FIREBIRD_LOCK).
+    static QString LockFolder();
+
     // The database password of the installation, from the settings file (key
     // "database/password"); empty when the file has none. Never shown or logged.
     static QString ReadPassword(const QString& ASettingsFile);

@@ -1,0 +1,27 @@
+#include "uInstanceLock.h"
+
+#include "uDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+TInstanceLock::TInstanceLock(const QString& ADatabasePath)
+{
+    const QFileInfo file(ADatabasePath);
+    const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    const QByteArray key =
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    FLock = std::make_unique<QLockFile>(
+        QDir(TDatabase::LockFolder())
+            .filePath(QStringLiteral("drawscope-%1.lock").arg(QString::fromLatin1(key))));
+    FLock->setStaleLockTime(0); // only a lock whose process is gone is stale
+}
+
+TInstanceLock::~TInstanceLock() = default;
+
+bool TInstanceLock::TryLock()
+{
+    return FLock->isLocked() || FLock->tryLock(0);
+}
