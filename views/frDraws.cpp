@@ -5,6 +5,7 @@
 #include "uDateUtils.h"
 #include "uGrids.h"
 #include "uNumberUtils.h"
+#include "uViewHead.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QFont ViewFont(int APixels, bool ABold, const char* AFamily = "Segoe UI")
-{
-    QFont font(QString::fromLatin1(AFamily));
-    font.setPixelSize(APixels);
-    font.setBold(ABold);
-    return font;
-}
 
 QList<int> ReadNumbers(const QString& AText, bool& AUnreadable)
 {
@@ -131,42 +124,19 @@ void TDrawsDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOpti
 TfrmDraws::TfrmDraws(QWidget* AParent) : QWidget(AParent)
 {
     setObjectName(QStringLiteral("frmDraws"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pnlContainer = new QWidget(this);
-    pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
-    outer->addWidget(pnlContainer);
-
-    auto* layout = new QVBoxLayout(pnlContainer);
-    layout->setContentsMargins(10, 10, 10, 10);
+    const TViewHead head = TViewHead::Build(this, false);
+    pnlContainer = head.Container;
+    lblTitle = head.Title;
+    lblPeriod = head.Period;
+    lblPeriodValue = head.PeriodValue;
+    QVBoxLayout* layout = head.Layout;
     layout->setSpacing(3);
-
-    lblTitle = new QLabel(pnlContainer);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(ViewFont(16, true, "Segoe UI Semibold"));
-    layout->addWidget(lblTitle);
-
-    auto* pnlPeriod = new QWidget(pnlContainer);
-    pnlPeriod->setObjectName(QStringLiteral("pnlPeriod"));
-    pnlPeriod->setFixedHeight(25);
-    auto* period = new QHBoxLayout(pnlPeriod);
-    period->setContentsMargins(0, 0, 0, 0);
-    lblPeriod = new QLabel(pnlPeriod);
-    lblPeriod->setObjectName(QStringLiteral("lblPeriod"));
-    lblPeriod->setFont(ViewFont(12, false));
-    lblPeriodValue = new QLabel(pnlPeriod);
-    lblPeriodValue->setObjectName(QStringLiteral("lblPeriodValue"));
-    lblPeriodValue->setFont(ViewFont(12, true));
-    lblDrawsCountTitle = new QLabel(pnlPeriod);
+    lblDrawsCountTitle = new QLabel(head.PeriodPanel);
     lblDrawsCountTitle->setObjectName(QStringLiteral("lblDrawsCountTitle"));
-    lblDrawsCount = new QLabel(pnlPeriod);
+    lblDrawsCount = new QLabel(head.PeriodPanel);
     lblDrawsCount->setObjectName(QStringLiteral("lblDrawsCount"));
-    period->addWidget(lblPeriod);
-    period->addWidget(lblPeriodValue);
-    period->addStretch(1);
-    period->addWidget(lblDrawsCountTitle);
-    period->addWidget(lblDrawsCount);
-    layout->addWidget(pnlPeriod);
+    head.PeriodLayout->addWidget(lblDrawsCountTitle);
+    head.PeriodLayout->addWidget(lblDrawsCount);
 
     layout->addSpacing(7);
     FModel = new TDrawsModel(this);
@@ -220,9 +190,7 @@ void TfrmDraws::SetData(TOptionalLottery ALottery)
     if (FLottery && DM)
         draws = DM->GetDraws(FLottery->ID());
     const int count = int(draws.size());
-    if (DM)
-        lblPeriodValue->setText(TDateUtils::FormatDate(DM->PeriodFrom()) + QStringLiteral(" - ") +
-                                TDateUtils::FormatDate(DM->PeriodTo()));
+    lblPeriodValue->setText(TViewHead::PeriodText());
     ApplyLanguage();
     FModel->SetDraws(std::move(draws), FLottery ? FLottery->MainCount() : 0,
                      FLottery ? FLottery->ExtraCount() : 0);

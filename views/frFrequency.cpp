@@ -2,8 +2,8 @@
 
 #include "dmMain.h"
 #include "fWait.h"
-#include "uDateUtils.h"
 #include "uGrids.h"
+#include "uViewHead.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -14,18 +14,6 @@
 #include <QTableView>
 #include <QThreadPool>
 #include <QVBoxLayout>
-
-namespace {
-
-QFont ViewFont(int APixels, bool ABold, const char* AFamily = "Segoe UI")
-{
-    QFont font(QString::fromLatin1(AFamily));
-    font.setPixelSize(APixels);
-    font.setBold(ABold);
-    return font;
-}
-
-} // namespace
 
 int TFrequencyModel::ColumnCount(TFrequencyMode AMode)
 {
@@ -128,36 +116,12 @@ void TFrequencyDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
 TfrmFrequency::TfrmFrequency(QWidget* AParent) : QWidget(AParent)
 {
     setObjectName(QStringLiteral("frmFrequency"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pnlContainer = new QWidget(this);
-    pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
-    outer->addWidget(pnlContainer);
-
-    auto* layout = new QVBoxLayout(pnlContainer);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(0);
-
-    lblTitle = new QLabel(pnlContainer);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(ViewFont(16, true, "Segoe UI Semibold"));
-    layout->addWidget(lblTitle);
-
-    auto* pnlPeriod = new QWidget(pnlContainer);
-    pnlPeriod->setObjectName(QStringLiteral("pnlPeriod"));
-    pnlPeriod->setFixedHeight(25);
-    auto* period = new QHBoxLayout(pnlPeriod);
-    period->setContentsMargins(0, 0, 0, 0);
-    lblPeriod = new QLabel(pnlPeriod);
-    lblPeriod->setObjectName(QStringLiteral("lblPeriod"));
-    lblPeriod->setFont(ViewFont(12, false));
-    lblPeriodValue = new QLabel(pnlPeriod);
-    lblPeriodValue->setObjectName(QStringLiteral("lblPeriodValue"));
-    lblPeriodValue->setFont(ViewFont(12, true));
-    period->addWidget(lblPeriod);
-    period->addWidget(lblPeriodValue);
-    period->addStretch(1);
-    layout->addWidget(pnlPeriod);
+    const TViewHead head = TViewHead::Build(this, false);
+    pnlContainer = head.Container;
+    lblTitle = head.Title;
+    lblPeriod = head.Period;
+    lblPeriodValue = head.PeriodValue;
+    QVBoxLayout* layout = head.Layout;
 
     layout->addSpacing(5);
     auto* pnlModes = new QWidget(pnlContainer);
@@ -188,7 +152,7 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : QWidget(AParent)
     grdData->setObjectName(QStringLiteral("grdData"));
     grdData->setModel(FModel);
     grdData->setItemDelegate(new TFrequencyDelegate(grdData));
-    grdData->setFont(ViewFont(12, true));
+    grdData->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, true));
     grdData->verticalHeader()->hide();
     grdData->verticalHeader()->setDefaultSectionSize(35);
     grdData->verticalHeader()->setMinimumSectionSize(1);
@@ -222,9 +186,7 @@ void TfrmFrequency::SetData(TOptionalLottery ALottery)
 {
     FLottery = ALottery;
     SetSingle();
-    if (DM)
-        lblPeriodValue->setText(TDateUtils::FormatDate(DM->PeriodFrom()) + QStringLiteral(" - ") +
-                                TDateUtils::FormatDate(DM->PeriodTo()));
+    lblPeriodValue->setText(TViewHead::PeriodText());
     ApplyLanguage();
 }
 

@@ -1,5 +1,7 @@
 #include "frGaps.h"
 
+#include "uViewHead.h"
+
 #include "dmMain.h"
 #include "uDateUtils.h"
 #include "uQueryTableModel.h"
@@ -42,14 +44,6 @@ QString SortedStatement(const QString& AField, const QString& AOrderBy)
 {
     const QString field = kSortFields.value(kSortFields.indexOf(AField), kSortFields.first());
     return kSortedGapsSql + field + QLatin1Char(' ') + (AOrderBy == kDesc ? kDesc : kAsc);
-}
-
-QFont ViewFont(const QString& AFamily, int APixelSize, bool ABold)
-{
-    QFont font(AFamily);
-    font.setPixelSize(APixelSize);
-    font.setBold(ABold);
-    return font;
 }
 
 // The row indicator column of a data-bound grid: narrow, without row numbers, with an arrow at
@@ -102,37 +96,13 @@ TfrmGaps::TfrmGaps(QWidget* AParent)
 
 void TfrmGaps::CreateControls()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    pnlContainer = new QWidget(this);
-    pnlContainer->setObjectName(QStringLiteral("pnlContainer"));
-    outer->addWidget(pnlContainer);
-    auto* container = new QVBoxLayout(pnlContainer);
-    container->setContentsMargins(10, 10, 10, 10);
-    container->setSpacing(0);
-
-    lblTitle = new QLabel(pnlContainer);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(ViewFont(QStringLiteral("Segoe UI Semibold"), 16, true));
-    container->addWidget(lblTitle);
-
-    pnlPeriod = new QWidget(pnlContainer);
-    pnlPeriod->setObjectName(QStringLiteral("pnlPeriod"));
-    pnlPeriod->setFixedHeight(25);
-    container->addWidget(pnlPeriod);
-    auto* period = new QHBoxLayout(pnlPeriod);
-    period->setContentsMargins(0, 0, 0, 0);
-    period->setSpacing(6);
-    lblPeriod = new QLabel(pnlPeriod);
-    lblPeriod->setObjectName(QStringLiteral("lblPeriod"));
-    lblPeriodValue = new QLabel(pnlPeriod);
-    lblPeriodValue->setObjectName(QStringLiteral("lblPeriodValue"));
-    for (QLabel* label : {lblPeriod, lblPeriodValue}) {
-        label->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, true));
-        period->addWidget(label);
-    }
-    period->addStretch(1);
+    const TViewHead head = TViewHead::Build(this, true);
+    pnlContainer = head.Container;
+    lblTitle = head.Title;
+    pnlPeriod = head.PeriodPanel;
+    lblPeriod = head.Period;
+    lblPeriodValue = head.PeriodValue;
+    QVBoxLayout* container = head.Layout;
 
     pgcGaps = new QTabWidget(pnlContainer);
     pgcGaps->setObjectName(QStringLiteral("pgcGaps"));

@@ -1,5 +1,7 @@
 #include "frRythm.h"
 
+#include "uViewHead.h"
+
 #include "dmMain.h"
 #include "uDateUtils.h"
 
@@ -43,15 +45,6 @@ const QString DrawsCountSQL =
                    "AND draw_date BETWEEN :period_from AND :period_to");
 
 const QString UniformityField = QStringLiteral("UNIFORMITY");
-
-QFont ViewFont(const QString& AFamily, int APixels, bool ABold, bool AItalic = false)
-{
-    QFont font(AFamily);
-    font.setPixelSize(APixels);
-    font.setBold(ABold);
-    font.setItalic(AItalic);
-    return font;
-}
 
 template <typename T> T* Named(T* AWidget, const QString& AName)
 {
@@ -109,38 +102,23 @@ void TfrmRythm::CreateControls()
     const QString ui = QStringLiteral("Segoe UI");
     const QFont bold = ViewFont(ui, 12, true);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    pnlContainer = Named(new QFrame(this), QStringLiteral("pnlContainer"));
-    pnlContainer->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(pnlContainer);
-    auto* container = new QVBoxLayout(pnlContainer);
-    container->setContentsMargins(10, 10, 10, 10);
-    container->setSpacing(0);
-
-    lblTitle = Named(new QLabel(pnlContainer), QStringLiteral("lblTitle"));
-    lblTitle->setFont(ViewFont(QStringLiteral("Segoe UI Semibold"), 16, true));
-    container->addWidget(lblTitle);
-
-    pnlPeriod = Named(new QWidget(pnlContainer), QStringLiteral("pnlPeriod"));
-    pnlPeriod->setFixedHeight(25);
-    auto* period = new QHBoxLayout(pnlPeriod);
-    period->setContentsMargins(0, 0, 0, 0);
-    lblPeriod = Named(new QLabel(pnlPeriod), QStringLiteral("lblPeriod"));
-    lblPeriodValue = Named(new QLabel(pnlPeriod), QStringLiteral("lblPeriodValue"));
+    const TViewHead head = TViewHead::Build(this, true);
+    pnlContainer = head.Container;
+    lblTitle = head.Title;
+    pnlPeriod = head.PeriodPanel;
+    lblPeriod = head.Period;
+    lblPeriodValue = head.PeriodValue;
+    QVBoxLayout* container = head.Layout;
+    QHBoxLayout* period = head.PeriodLayout;
     lblDrawsCountTitle = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCountTitle"));
     lblDrawsCount = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCount"));
-    for (QLabel* label : {lblPeriod, lblPeriodValue, lblDrawsCountTitle, lblDrawsCount})
+    for (QLabel* label : {lblDrawsCountTitle, lblDrawsCount})
         label->setFont(bold);
     lblDrawsCountTitle->setFixedWidth(100);
     lblDrawsCountTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblDrawsCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    period->addWidget(lblPeriod);
-    period->addWidget(lblPeriodValue);
-    period->addStretch(1);
     period->addWidget(lblDrawsCountTitle);
     period->addWidget(lblDrawsCount);
-    container->addWidget(pnlPeriod);
 
     pnlTop = Named(new QFrame(pnlContainer), QStringLiteral("pnlTop"));
     pnlTop->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -238,8 +216,7 @@ void TfrmRythm::CreateControls()
 void TfrmRythm::SetData(TOptionalLottery ALottery)
 {
     FLottery = std::move(ALottery);
-    lblPeriodValue->setText(TDateUtils::FormatDate(DM->PeriodFrom()) + QStringLiteral(" - ") +
-                            TDateUtils::FormatDate(DM->PeriodTo()));
+    lblPeriodValue->setText(TViewHead::PeriodText());
     ApplyLanguage();
     FNumberKind = QStringLiteral("main");
     LoadData();

@@ -65,7 +65,7 @@ private:
     void DBGridCellClick(const QModelIndex& AIndex);
     void DBGridTitleClick(int AColumn);
 
-    QFrame* pnlContainer = nullptr;
+    QWidget* pnlContainer = nullptr;
     QLabel* lblTitle = nullptr;
     QWidget* pnlPeriod = nullptr;
     QLabel* lblPeriod = nullptr;

@@ -7,8 +7,7 @@
 
 TQueryTableModel::TQueryTableModel(const QString& AConnectionName, QObject* AParent)
     : QAbstractTableModel(AParent), FQuery(AConnectionName)
-{
-}
+{}
 
 void TQueryTableModel::SetColumns(const QList<TColumn>& AColumns)
 {
@@ -54,8 +53,8 @@ QString TQueryTableModel::FormatValue(const QVariant& AValue, TFormat AFormat)
         return QString();
     switch (AFormat) {
     case TFormat::Date: {
-        const QDate date = AValue.typeId() == QMetaType::QDateTime ? AValue.toDateTime().date()
-                                                                   : AValue.toDate();
+        const QDate date =
+            AValue.typeId() == QMetaType::QDateTime ? AValue.toDateTime().date() : AValue.toDate();
         return date.isValid() ? TDateUtils::FormatDate(date) : QString();
     }
     case TFormat::Decimal: {
