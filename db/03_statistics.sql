@@ -157,7 +157,7 @@ BEGIN
         IF (draw_count * per_draw * (per_draw - 1)
             <= 2 * (range_finish - range_start + 1) * (range_finish - range_start)) THEN
             FOR SELECT p.n1, p.n2, COUNT(*) FROM draws d
-                JOIN draw_pairs p ON p.draw_id = d.id
+                JOIN draw_pairs p ON p.draw_id = d.id + 0
                 WHERE d.lottery_id = :p_lottery_id
                   AND d.draw_date BETWEEN :p_start_date AND :p_end_date
                 GROUP BY p.n1, p.n2
@@ -219,7 +219,7 @@ BEGIN
         IF (draw_count * per_draw * (per_draw - 1) * (per_draw - 2)
             <= 2 * width * (width - 1) * (width - 2)) THEN
             FOR SELECT t.n1, t.n2, t.n3, COUNT(*) FROM draws d
-                JOIN draw_triplets t ON t.draw_id = d.id
+                JOIN draw_triplets t ON t.draw_id = d.id + 0
                 WHERE d.lottery_id = :p_lottery_id
                   AND d.draw_date BETWEEN :p_start_date AND :p_end_date
                 GROUP BY t.n1, t.n2, t.n3
