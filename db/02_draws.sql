@@ -322,6 +322,175 @@ BEGIN
     EXECUTE PROCEDURE link_draw(draw_id);
 END^
 
+/* A draw that keeps its place gains (APresent) or loses the hit of one number: its own row,
+   and the running values of the number's later hits. The spans before (a) and after (b) the
+   draw replace, or are replaced by, the one across it (a + b). */
+CREATE OR ALTER PROCEDURE set_hit (p_draw_id INTEGER, p_kind SMALLINT, p_number INTEGER,
+                                   p_present BOOLEAN)
+AS
+DECLARE l INTEGER;
+DECLARE d DATE;
+DECLARE p INTEGER;
+DECLARE prev_seq INTEGER;
+DECLARE prev_cnt INTEGER;
+DECLARE prev_sq BIGINT;
+DECLARE next_seq INTEGER;
+DECLARE delta BIGINT;
+BEGIN
+    SELECT lottery_id, draw_date, seq FROM draws WHERE id = :p_draw_id INTO l, d, p;
+    prev_seq = NULL;
+    prev_cnt = 0;
+    prev_sq = 0;
+    SELECT FIRST 1 seq, cnt, sq_sum FROM draw_numbers
+    WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number
+      AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
+    ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
+    INTO prev_seq, prev_cnt, prev_sq;
+    next_seq = NULL;
+    SELECT FIRST 1 seq FROM draw_numbers
+    WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number
+      AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id)
+    ORDER BY lottery_id, kind, number, draw_date, draw_id
+    INTO next_seq;
+    IF (next_seq IS NOT NULL) THEN
+    BEGIN
+        delta = (next_seq - p) * (next_seq - p)
+                + IIF(prev_seq IS NULL, 0, (p - prev_seq) * (p - prev_seq)
+                                           - (next_seq - prev_seq) * (next_seq - prev_seq));
+        IF (NOT p_present) THEN
+            delta = -delta;
+        UPDATE draw_numbers
+        SET cnt = cnt + IIF(:p_present, 1, -1), sq_sum = sq_sum + :delta
+        WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
+    END
+    IF (p_present) THEN
+    BEGIN
+        INSERT INTO draw_numbers (draw_id, kind, number, lottery_id, draw_date, seq, cnt, sq_sum)
+        VALUES (:p_draw_id, :p_kind, :p_number, :l, :d, :p, :prev_cnt + 1,
+                IIF(:prev_seq IS NULL, 0, :prev_sq + (:p - :prev_seq) * (:p - :prev_seq)));
+        IF (NOT EXISTS (SELECT 1 FROM lottery_numbers
+                        WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number)) THEN
+            INSERT INTO lottery_numbers (lottery_id, kind, number) VALUES (:l, :p_kind, :p_number);
+    END
+    ELSE
+        DELETE FROM draw_numbers WHERE draw_id = :p_draw_id AND kind = :p_kind AND number = :p_number;
+END^
+
+/* The same for a pair (N3 null) or a triplet of main numbers. */
+CREATE OR ALTER PROCEDURE set_combination (p_draw_id INTEGER, p_n1 INTEGER, p_n2 INTEGER,
+                                           p_n3 INTEGER, p_present BOOLEAN)
+AS
+DECLARE l INTEGER;
+DECLARE d DATE;
+DECLARE prev_cnt INTEGER;
+BEGIN
+    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, d;
+    prev_cnt = 0;
+    IF (p_n3 IS NULL) THEN
+    BEGIN
+        UPDATE draw_pairs SET cnt = cnt + IIF(:p_present, 1, -1)
+        WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
+        IF (NOT p_present) THEN
+            DELETE FROM draw_pairs WHERE draw_id = :p_draw_id AND n1 = :p_n1 AND n2 = :p_n2;
+        ELSE
+        BEGIN
+            SELECT FIRST 1 cnt FROM draw_pairs
+            WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2
+              AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
+            ORDER BY lottery_id DESC, n1 DESC, n2 DESC, draw_date DESC, draw_id DESC
+            INTO prev_cnt;
+            INSERT INTO draw_pairs (draw_id, n1, n2, lottery_id, draw_date, cnt)
+            VALUES (:p_draw_id, :p_n1, :p_n2, :l, :d, :prev_cnt + 1);
+            IF (NOT EXISTS (SELECT 1 FROM lottery_pairs
+                            WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2)) THEN
+                INSERT INTO lottery_pairs (lottery_id, n1, n2) VALUES (:l, :p_n1, :p_n2);
+        END
+    END
+    ELSE
+    BEGIN
+        UPDATE draw_triplets SET cnt = cnt + IIF(:p_present, 1, -1)
+        WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
+        IF (NOT p_present) THEN
+            DELETE FROM draw_triplets
+            WHERE draw_id = :p_draw_id AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3;
+        ELSE
+        BEGIN
+            SELECT FIRST 1 cnt FROM draw_triplets
+            WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3
+              AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
+            ORDER BY lottery_id DESC, n1 DESC, n2 DESC, n3 DESC, draw_date DESC, draw_id DESC
+            INTO prev_cnt;
+            INSERT INTO draw_triplets (draw_id, n1, n2, n3, lottery_id, draw_date, cnt)
+            VALUES (:p_draw_id, :p_n1, :p_n2, :p_n3, :l, :d, :prev_cnt + 1);
+            IF (NOT EXISTS (SELECT 1 FROM lottery_triplets
+                            WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3)) THEN
+                INSERT INTO lottery_triplets (lottery_id, n1, n2, n3) VALUES (:l, :p_n1, :p_n2, :p_n3);
+        END
+    END
+END^
+
+/* A correction that keeps the draw's date changes only the numbers, pairs and triplets that
+   differ: the rest of the history keeps its running values. */
+CREATE OR ALTER PROCEDURE renumber_draw (p_draw_id INTEGER, p_main VARCHAR(1000), p_extra VARCHAR(1000))
+AS
+DECLARE k SMALLINT;
+DECLARE x INTEGER;
+DECLARE n1 INTEGER;
+DECLARE n2 INTEGER;
+DECLARE n3 INTEGER;
+BEGIN
+    FOR SELECT kind, number FROM draw_numbers WHERE draw_id = :p_draw_id INTO k, x DO
+    BEGIN
+        IF (NOT EXISTS (SELECT 1 FROM parse_number_list(IIF(:k = 0, :p_main, :p_extra), 'numbers')
+                        WHERE num = :x)) THEN
+            EXECUTE PROCEDURE set_hit(p_draw_id, k, x, FALSE);
+    END
+    FOR SELECT DISTINCT 0, num FROM parse_number_list(:p_main, 'main numbers')
+        UNION SELECT DISTINCT 1, num FROM parse_number_list(:p_extra, 'extra numbers')
+        INTO k, x DO
+    BEGIN
+        IF (NOT EXISTS (SELECT 1 FROM draw_numbers
+                        WHERE draw_id = :p_draw_id AND kind = :k AND number = :x)) THEN
+            EXECUTE PROCEDURE set_hit(p_draw_id, k, x, TRUE);
+    END
+
+    /* The main numbers are now in draw_numbers: pairs and triplets follow them. */
+    FOR SELECT n1, n2 FROM draw_pairs WHERE draw_id = :p_draw_id INTO n1, n2 DO
+    BEGIN
+        IF (NOT EXISTS (SELECT 1 FROM draw_numbers WHERE draw_id = :p_draw_id AND kind = 0 AND number = :n1)
+            OR NOT EXISTS (SELECT 1 FROM draw_numbers WHERE draw_id = :p_draw_id AND kind = 0 AND number = :n2)) THEN
+            EXECUTE PROCEDURE set_combination(p_draw_id, n1, n2, NULL, FALSE);
+    END
+    FOR SELECT n1, n2, n3 FROM draw_triplets WHERE draw_id = :p_draw_id INTO n1, n2, n3 DO
+    BEGIN
+        IF (NOT EXISTS (SELECT 1 FROM draw_numbers WHERE draw_id = :p_draw_id AND kind = 0 AND number = :n1)
+            OR NOT EXISTS (SELECT 1 FROM draw_numbers WHERE draw_id = :p_draw_id AND kind = 0 AND number = :n2)
+            OR NOT EXISTS (SELECT 1 FROM draw_numbers WHERE draw_id = :p_draw_id AND kind = 0 AND number = :n3)) THEN
+            EXECUTE PROCEDURE set_combination(p_draw_id, n1, n2, n3, FALSE);
+    END
+    FOR SELECT a.number, b.number FROM draw_numbers a
+        JOIN draw_numbers b ON b.draw_id = a.draw_id AND b.kind = 0 AND b.number > a.number
+        WHERE a.draw_id = :p_draw_id AND a.kind = 0
+        INTO n1, n2 DO
+    BEGIN
+        IF (NOT EXISTS (SELECT 1 FROM draw_pairs WHERE draw_id = :p_draw_id AND n1 = :n1 AND n2 = :n2)) THEN
+            EXECUTE PROCEDURE set_combination(p_draw_id, n1, n2, NULL, TRUE);
+    END
+    FOR SELECT a.number, b.number, c.number FROM draw_numbers a
+        JOIN draw_numbers b ON b.draw_id = a.draw_id AND b.kind = 0 AND b.number > a.number
+        JOIN draw_numbers c ON c.draw_id = a.draw_id AND c.kind = 0 AND c.number > b.number
+        WHERE a.draw_id = :p_draw_id AND a.kind = 0
+        INTO n1, n2, n3 DO
+    BEGIN
+        IF (NOT EXISTS (SELECT 1 FROM draw_triplets
+                        WHERE draw_id = :p_draw_id AND n1 = :n1 AND n2 = :n2 AND n3 = :n3)) THEN
+            EXECUTE PROCEDURE set_combination(p_draw_id, n1, n2, n3, TRUE);
+    END
+END^
+
 CREATE OR ALTER PROCEDURE update_draw (
     draw_id INTEGER, draw_date DATE, main_numbers VARCHAR(1000), extra_numbers VARCHAR(1000))
 AS
@@ -337,6 +506,14 @@ BEGIN
     EXECUTE PROCEDURE check_number_list(main_numbers, 'main numbers');
     EXECUTE PROCEDURE check_number_list(extra_numbers, 'extra numbers');
 
+    IF (EXISTS (SELECT 1 FROM draws WHERE id = :draw_id AND draw_date = :draw_date)) THEN
+    BEGIN
+        UPDATE draws SET main_numbers = :main_numbers, extra_numbers = :extra_numbers
+        WHERE id = :draw_id;
+        EXECUTE PROCEDURE renumber_draw(draw_id, main_numbers, extra_numbers);
+        EXIT;
+    END
+    /* A new date moves the draw: out of its old place, into the new one. */
     EXECUTE PROCEDURE unlink_draw(draw_id);
     UPDATE draws
     SET draw_date = :draw_date, main_numbers = :main_numbers, extra_numbers = :extra_numbers
