@@ -238,8 +238,14 @@ void TQuery::Run(bool AKeepRows)
             // An executed procedure answers with one row; the driver would repeat it forever.
             const bool singleRow =
                 FSql.trimmed().startsWith(QStringLiteral("EXECUTE"), Qt::CaseInsensitive);
+            // The driver builds a record with a look-up of column details on every call: take
+            // the columns once and fill in each row's values.
+            const QSqlRecord shape = query.record();
             while (query.next()) {
-                rows.append(TRow(query.record()));
+                QSqlRecord record = shape;
+                for (int i = 0; i < record.count(); ++i)
+                    record.setValue(i, query.value(i));
+                rows.append(TRow(record));
                 if (singleRow)
                     break;
             }
