@@ -21,7 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -29,7 +29,6 @@ namespace {
 
 const QString kConnection = QStringLiteral("bench");
 const int kBatch = 1000; // draws per transaction while generating
-const double kNoAim = 0;
 
 struct TShape
 {
@@ -74,10 +73,10 @@ using TTable = std::vector<std::vector<double>>;
 
 volatile size_t gSink = 0; // keeps the timed in-memory results alive
 
+// Unwinds to main(), so that the connection closes before a temporary folder goes.
 [[noreturn]] void Fail(const QString& AMessage)
 {
-    std::fprintf(stderr, "bench_statistics: %s\n", qPrintable(AMessage));
-    std::exit(1);
+    throw EDrawscopeError(AMessage);
 }
 
 double Median(std::vector<double> AValues)
@@ -261,18 +260,65 @@ private:
     std::mt19937 FRandom;
 };
 
-// One draw a day up to today, oldest first, through add_draw. The driver's transaction is used
-// directly so that a batch of draws shares one commit.
-double Generate(const TShape& AShape, int ALottery, int ACount)
+struct TGeneration
+{
+    double Seconds = -1;
+    double LastBatchMsPerDraw = 0; // shows how the cost of a draw grows with the history
+    int LastBatchDraws = 0;
+    int Done = 0;
+};
+
+// Beside a kept file, so that a reused history still reports what its generation cost.
+void SaveGeneration(const QString& APath, const TGeneration& AGeneration)
+{
+    QFile file(APath + QStringLiteral(".generation"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QStringLiteral("%1 %2 %3 %4")
+                       .arg(AGeneration.Seconds)
+                       .arg(AGeneration.LastBatchMsPerDraw)
+                       .arg(AGeneration.LastBatchDraws)
+                       .arg(AGeneration.Done)
+                       .toUtf8());
+}
+
+TGeneration LoadGeneration(const QString& APath)
+{
+    TGeneration g;
+    QFile file(APath + QStringLiteral(".generation"));
+    if (!file.open(QIODevice::ReadOnly))
+        return g;
+    const QStringList parts = QString::fromUtf8(file.readAll()).split(QLatin1Char(' '));
+    if (parts.size() == 4) {
+        g.Seconds = parts[0].toDouble();
+        g.LastBatchMsPerDraw = parts[1].toDouble();
+        g.LastBatchDraws = parts[2].toInt();
+        g.Done = parts[3].toInt();
+    }
+    return g;
+}
+
+// One draw a day from AFirst, oldest first, through add_draw, into APath. The driver's
+// transaction is used directly so that a batch of draws shares one commit. The progress is kept
+// beside the file after each batch, so that an interrupted generation goes on from APrior (the
+// random draws are replayed up to there).
+TGeneration Generate(const TShape& AShape, int ALottery, int ACount, QDate AFirst,
+                     const QString& APath, const TGeneration& APrior)
 {
     QSqlDatabase db = QSqlDatabase::database(kConnection);
     TDrawMaker maker(AShape, 20240501u + quint32(ACount));
-    const QDate last = QDate::currentDate();
+    for (int i = 0; i < APrior.Done; ++i) {
+        maker.Main();
+        maker.Extra();
+    }
     QElapsedTimer timer;
     timer.start();
-    int done = 0;
+    int done = APrior.Done;
+    const double priorSeconds = std::max(0.0, APrior.Seconds);
     int shown = -1;
+    TGeneration result = APrior;
     while (done < ACount) {
+        const qint64 batchStart = timer.nsecsElapsed();
+        const int batchFirst = done;
         if (!db.transaction())
             Fail(db.lastError().text());
         {
@@ -282,7 +328,7 @@ double Generate(const TShape& AShape, int ALottery, int ACount)
             const int end = std::min(ACount, done + kBatch);
             for (; done < end; ++done) {
                 q.bindValue(QStringLiteral(":l"), ALottery);
-                q.bindValue(QStringLiteral(":d"), last.addDays(done - (ACount - 1)));
+                q.bindValue(QStringLiteral(":d"), AFirst.addDays(done));
                 q.bindValue(QStringLiteral(":m"), maker.Main());
                 q.bindValue(QStringLiteral(":e"), maker.Extra());
                 if (!q.exec())
@@ -292,25 +338,45 @@ double Generate(const TShape& AShape, int ALottery, int ACount)
         }
         if (!db.commit())
             Fail(db.lastError().text());
+        result.LastBatchDraws = done - batchFirst;
+        result.LastBatchMsPerDraw =
+            (timer.nsecsElapsed() - batchStart) / 1e6 / result.LastBatchDraws;
+        result.Done = done;
+        result.Seconds = priorSeconds + timer.elapsed() / 1000.0;
+        SaveGeneration(APath, result);
         const int percent = int(qint64(done) * 100 / ACount);
         if (percent != shown) {
             shown = percent;
             std::fprintf(stderr, "\r  generating %s draws of %s: %3d%%, %.0f s",
                          qPrintable(Grouped(ACount)), qPrintable(AShape.Name), percent,
-                         timer.elapsed() / 1000.0);
+                         result.Seconds);
             std::fflush(stderr);
         }
     }
     std::fprintf(stderr, "\n");
-    return timer.elapsed() / 1000.0;
+    return result;
 }
 
 struct TPrepared
 {
     QString Path;
     int LotteryId = 0;
-    double GenerationSeconds = -1; // below 0 when an existing file was reused
+    TGeneration Generation; // Seconds below 0 when unknown
+    bool Reused = false;
 };
+
+TPrepared Finish(TPrepared AResult, const QString& APartial, const TGeneration& AGeneration)
+{
+    AResult.Generation = AGeneration;
+    TDatabase::Close(kConnection);
+    QFile::remove(AResult.Path + QStringLiteral(".generation"));
+    if (!QFile::rename(APartial, AResult.Path) ||
+        !QFile::rename(APartial + QStringLiteral(".generation"),
+                       AResult.Path + QStringLiteral(".generation")))
+        Fail(QStringLiteral("cannot rename ") + APartial);
+    TDatabase::Open(kConnection, AResult.Path, QString());
+    return AResult;
+}
 
 // A file per history so that sizes never share a lottery or a file. A finished file (with the
 // expected count) is reused; generation writes under another name and renames at the end.
@@ -323,12 +389,33 @@ TPrepared PrepareHistory(const QString& AFolder, const QString& ATemplate, const
     if (QFileInfo::exists(result.Path)) {
         TDatabase::Open(kConnection, result.Path, QString());
         result.LotteryId = LotteryId(AShape);
-        if (result.LotteryId != 0 && DrawCount(result.LotteryId) == ACount)
+        if (result.LotteryId != 0 && DrawCount(result.LotteryId) == ACount) {
+            result.Reused = true;
+            result.Generation = LoadGeneration(result.Path);
             return result;
+        }
         TDatabase::Close(kConnection);
         QFile::remove(result.Path);
     }
     const QString partial = result.Path + QStringLiteral(".partial");
+    if (QFileInfo::exists(partial)) {
+        TDatabase::Open(kConnection, partial, QString());
+        result.LotteryId = LotteryId(AShape);
+        const TGeneration prior = LoadGeneration(partial);
+        if (result.LotteryId != 0 && prior.Done > 0 && DrawCount(result.LotteryId) == prior.Done) {
+            const QDate first =
+                Select(
+                    QStringLiteral("SELECT MIN(draw_date) AS d FROM draws WHERE lottery_id = :l"),
+                    {{QStringLiteral("l"), result.LotteryId}})
+                    .first()
+                    .Date(QStringLiteral("d"));
+            std::fprintf(stderr, "  going on with %s after %s draws\n", qPrintable(partial),
+                         qPrintable(Grouped(prior.Done)));
+            return Finish(result, partial,
+                          Generate(AShape, result.LotteryId, ACount, first, partial, prior));
+        }
+        TDatabase::Close(kConnection);
+    }
     QFile::remove(partial);
     if (!QFile::copy(ATemplate, partial))
         Fail(QStringLiteral("cannot copy the database to ") + partial);
@@ -348,12 +435,9 @@ TPrepared PrepareHistory(const QString& AFolder, const QString& ATemplate, const
     result.LotteryId = LotteryId(AShape);
     if (result.LotteryId == 0)
         Fail(QStringLiteral("the lottery \"%1\" is missing").arg(AShape.Name));
-    result.GenerationSeconds = Generate(AShape, result.LotteryId, ACount);
-    TDatabase::Close(kConnection);
-    if (!QFile::rename(partial, result.Path))
-        Fail(QStringLiteral("cannot rename ") + partial);
-    TDatabase::Open(kConnection, result.Path, QString());
-    return result;
+    return Finish(result, partial,
+                  Generate(AShape, result.LotteryId, ACount,
+                           QDate::currentDate().addDays(1 - ACount), partial, TGeneration()));
 }
 
 std::vector<int> Distinct(const QList<int>& ANumbers)
@@ -674,6 +758,44 @@ TTiming TimeSelect(const QString& ASql, const QList<QPair<QString, QVariant>>& A
     return result;
 }
 
+// The same statement straight through QSqlQuery, reading the values by index: what the engine
+// and the driver cost without TQuery's copy of a QSqlRecord per row.
+double TimeRaw(const QString& ASql, const QList<QPair<QString, QVariant>>& AParams, int ARepeats)
+{
+    QSqlDatabase db = QSqlDatabase::database(kConnection);
+    int columns = -1;
+    std::vector<double> times;
+    for (int i = 0; i <= ARepeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!db.transaction())
+            Fail(db.lastError().text());
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(ASql))
+                Fail(q.lastError().text());
+            for (const auto& p : AParams)
+                q.bindValue(QLatin1Char(':') + p.first, p.second);
+            if (!q.exec())
+                Fail(q.lastError().text());
+            if (columns < 0)
+                columns = q.record().count(); // once: the driver looks the columns up
+            while (q.next())
+                for (int c = 0; c < columns; ++c)
+                    gSink = gSink + size_t(q.value(c).isNull());
+            q.finish();
+        }
+        if (!db.commit())
+            Fail(db.lastError().text());
+        if (i > 0) // the first run warms the cache and counts the columns
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        if (i == 0)
+            ARepeats = RepeatsAfter(timer.nsecsElapsed() / 1e6, ARepeats);
+    }
+    return Median(times);
+}
+
 // Times ACompute alone; AConvert makes the table that is compared with the database's rows.
 template <class Compute, class Convert>
 TTiming TimeMemory(int ARepeats, Compute ACompute, Convert AConvert)
@@ -809,26 +931,28 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
 
     TTextTable table({QStringLiteral("statistic"), QStringLiteral("period"),
                       QStringLiteral("draws"), QStringLiteral("rows"), QStringLiteral("db ms"),
-                      QStringLiteral("x read"), QStringLiteral("memory ms"),
-                      QStringLiteral("x memory"), QStringLiteral("aim"), QStringLiteral("verdict"),
-                      QStringLiteral("result")});
+                      QStringLiteral("x read"), QStringLiteral("raw ms"),
+                      QStringLiteral("memory ms"), QStringLiteral("x memory"),
+                      QStringLiteral("aim"), QStringLiteral("verdict"), QStringLiteral("result")});
     bool firstPeriod = true;
     for (const auto& period : periods) {
         if (!firstPeriod)
             table.AddRule();
         firstPeriod = false;
         const TSpan span = Period(H, period.From, period.To);
-        const TTiming read = TimeSelect(
+        const QString readSql =
             QStringLiteral("SELECT COUNT(*) AS n, SUM(CHAR_LENGTH(main_numbers) + "
                            "CHAR_LENGTH(extra_numbers)) AS chars FROM draws WHERE lottery_id = :l "
-                           "AND draw_date BETWEEN :a AND :b"),
-            {{QStringLiteral("l"), H.LotteryId},
-             {QStringLiteral("a"), period.From},
-             {QStringLiteral("b"), period.To}},
-            {QStringLiteral("n")}, AOptions.Repeats);
+                           "AND draw_date BETWEEN :a AND :b");
+        const QList<QPair<QString, QVariant>> readParams{{QStringLiteral("l"), H.LotteryId},
+                                                         {QStringLiteral("a"), period.From},
+                                                         {QStringLiteral("b"), period.To}};
+        const TTiming read =
+            TimeSelect(readSql, readParams, {QStringLiteral("n")}, AOptions.Repeats);
         const bool readSame = !read.Table.empty() && read.Table[0][0] == double(span.Size());
         table.Add({QStringLiteral("plain read"), period.Name, Grouped(qint64(span.Size())),
-                   QStringLiteral("1"), Ms(read.Ms), QStringLiteral("1.00"), QStringLiteral("-"),
+                   QStringLiteral("1"), Ms(read.Ms), QStringLiteral("1.00"),
+                   Ms(TimeRaw(readSql, readParams, AOptions.Repeats)), QStringLiteral("-"),
                    QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
                    readSame ? QStringLiteral("same") : QStringLiteral("DIFFERS")});
         std::fprintf(stderr, "  timing %s, %s\n", qPrintable(ALabel), qPrintable(period.Name));
@@ -849,7 +973,8 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
             const double xRead = db.Ms / read.Ms;
             const bool met = xRead <= s.Aim;
             table.Add({s.Name, period.Name, Grouped(qint64(span.Size())),
-                       Grouped(qint64(db.Table.size())), Ms(db.Ms), Ratio(xRead), Ms(memory.Ms),
+                       Grouped(qint64(db.Table.size())), Ms(db.Ms), Ratio(xRead),
+                       Ms(TimeRaw(s.Sql, params, AOptions.Repeats)), Ms(memory.Ms),
                        memory.Ms > 0 ? Ratio(db.Ms / memory.Ms) : QStringLiteral("-"),
                        QStringLiteral("%1x").arg(s.Aim),
                        met ? QStringLiteral("met") : QStringLiteral("MISSED"),
@@ -862,8 +987,10 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
                                        .arg(s.Aim)});
         }
     }
-    std::printf("\n  Statistics (median of %d runs after one warm-up; x read = db / plain read, "
-                "x memory = db / in-memory)\n",
+    std::printf("\n  Statistics, median of %d runs after one warm-up. db: through TQuery, as the "
+                "program reads;\n  x read = db / plain read; raw: the same statement through "
+                "QSqlQuery, values read by index;\n  memory: the same result computed from the "
+                "draws in memory; x memory = db / memory\n",
                 AOptions.Repeats);
     table.Print();
 }
@@ -987,12 +1114,14 @@ void RunHistory(const QString& AFolder, const QString& ATemplate, const TShape& 
                 qPrintable(history.Draws.front().Date.toString(Qt::ISODate)),
                 qPrintable(history.Draws.back().Date.toString(Qt::ISODate)),
                 qPrintable(Grouped(QFileInfo(prepared.Path).size() / (1024 * 1024))));
-    if (prepared.GenerationSeconds >= 0)
-        std::printf("   generated through add_draw in %.1f s = %.2f ms per draw (%d draws per "
-                    "transaction)\n",
-                    prepared.GenerationSeconds, prepared.GenerationSeconds * 1000 / ACount, kBatch);
-    else
+    if (prepared.Reused)
         std::printf("   reused %s\n", qPrintable(QDir::toNativeSeparators(prepared.Path)));
+    const TGeneration& g = prepared.Generation;
+    if (g.Seconds >= 0)
+        std::printf("   %s through add_draw in %.1f s = %.2f ms per draw on average, %.2f ms per "
+                    "draw for the last %d (%d draws per transaction)\n",
+                    prepared.Reused ? "was generated" : "generated", g.Seconds,
+                    g.Seconds * 1000 / ACount, g.LastBatchMsPerDraw, g.LastBatchDraws, kBatch);
     std::printf("   empty statement round trip (SELECT 1 FROM rdb$database): %s ms\n",
                 qPrintable(Ms(RoundTripMs(AOptions.Repeats))));
     std::fflush(stdout);
@@ -1018,11 +1147,16 @@ QList<int> ParseSizes(const QString& AText, bool& AOk)
 
 } // namespace
 
-int main(int argc, char* argv[])
+struct TConnectionGuard
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("bench_statistics"));
+    TConnectionGuard() = default;
+    TConnectionGuard(const TConnectionGuard&) = delete;
+    TConnectionGuard& operator=(const TConnectionGuard&) = delete;
+    ~TConnectionGuard() { TDatabase::Close(kConnection); }
+};
 
+int Run(QCoreApplication& AApp)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Builds a database from db/*.sql, generates draw histories through add_draw and times\n"
@@ -1035,12 +1169,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption sizesOption(
         QStringLiteral("sizes"),
         QStringLiteral("Draw counts of the 6/49+1 histories, comma separated; 0 for none "
-                       "(default 1000,20000,100000)."),
-        QStringLiteral("counts"), QStringLiteral("1000,20000,100000"));
+                       "(default 1000,20000)."),
+        QStringLiteral("counts"), QStringLiteral("1000,20000"));
     const QCommandLineOption kenoOption(
         QStringLiteral("keno"),
-        QStringLiteral("Draw count of the 20-of-80 history; 0 skips it (default 10000)."),
-        QStringLiteral("count"), QStringLiteral("10000"));
+        QStringLiteral("Draw count of the 20-of-80 history, e.g. 10000; 0 skips it (default 0)."),
+        QStringLiteral("count"), QStringLiteral("0"));
     const QCommandLineOption repeatOption(
         QStringLiteral("repeat"),
         QStringLiteral("Timed runs per measurement, after one warm-up (default 5; calls slower "
@@ -1055,7 +1189,7 @@ int main(int argc, char* argv[])
                        "there (default: a temporary folder, removed at the end)."),
         QStringLiteral("folder"));
     parser.addOptions({sizesOption, kenoOption, repeatOption, numberOption, dirOption});
-    parser.process(app);
+    parser.process(AApp);
 
     TOptions options;
     bool ok = true;
@@ -1072,12 +1206,13 @@ int main(int argc, char* argv[])
     if (!ok)
         Fail(QStringLiteral("--number takes a whole number"));
 
-    QTemporaryDir temporary;
+    std::unique_ptr<QTemporaryDir> temporary;
     QString folder = parser.value(dirOption);
     if (folder.isEmpty()) {
-        if (!temporary.isValid())
+        temporary = std::make_unique<QTemporaryDir>();
+        if (!temporary->isValid())
             Fail(QStringLiteral("cannot make a temporary folder"));
-        folder = temporary.path();
+        folder = temporary->path();
     } else if (!QDir().mkpath(folder)) {
         Fail(QStringLiteral("cannot make the folder ") + folder);
     }
@@ -1089,15 +1224,13 @@ int main(int argc, char* argv[])
     std::vector<TMiss> misses;
     QElapsedTimer total;
     total.start();
-    try {
+    {
+        TConnectionGuard guard;
         for (int size : options.LottoSizes)
             RunHistory(folder, templatePath, kLotto, size, options, misses);
         if (options.KenoSize > 0)
             RunHistory(folder, templatePath, kKeno, options.KenoSize, options, misses);
-    } catch (const EDrawscopeError& e) {
-        Fail(e.Message());
     }
-    TDatabase::Close(kConnection);
 
     std::printf("\nAims (at 20,000 draws of 6/49+1, shown for every history): single, extra, "
                 "gaps, rhythm, timeline <= 3x plain read; pairs, triplets <= 10x;\n"
@@ -1111,4 +1244,16 @@ int main(int argc, char* argv[])
                     qPrintable(m.Figure));
     std::printf("Total time %.0f s\n", total.elapsed() / 1000.0);
     return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("bench_statistics"));
+    try {
+        return Run(app);
+    } catch (const EDrawscopeError& e) {
+        std::fprintf(stderr, "bench_statistics: %s\n", qPrintable(e.Message()));
+        return 1;
+    }
 }
