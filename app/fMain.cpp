@@ -61,7 +61,7 @@ void TfmMain::CreateControls()
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
     pnlLeft->setGeometry(0, 0, 200, 561);
 
-    auto place = [this](QWidget* AControl, const char* AName, int ATop, int AHeight) {
+    auto place = [](QWidget* AControl, const char* AName, int ATop, int AHeight) {
         AControl->setObjectName(QLatin1String(AName));
         AControl->setGeometry(kLeft, ATop, kWidth, AHeight);
     };
