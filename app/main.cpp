@@ -31,7 +31,10 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    DM = new TDM(dataFolder, [](const QString& AMessage) { TMessages::Show(nullptr, AMessage); });
+    DM = new TDM(dataFolder, [](const QString& AMessage) {
+        std::fprintf(stderr, "%s\n", qPrintable(AMessage));
+        TMessages::Show(nullptr, AMessage);
+    });
     fmMain = new TfmMain();
     fmMain->show();
     const int rc = app.exec();

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,8 @@ private slots:
     void brokenDatabaseFiles_data();
     void brokenDatabaseFiles();
     void normalUserAfterRoot();
+    void filesTheUserMayNotUse_data();
+    void filesTheUserMayNotUse();
     void hostileTextsNeverReachSqlAsText_data();
     void hostileTextsNeverReachSqlAsText();
     void hostileTextsInTheEditor();
@@ -246,6 +249,66 @@ void TestReliability::normalUserAfterRoot()
     QVERIFY(QFileInfo(own).isDir());
     QCOMPARE(QFileInfo(own).ownerId(), 65534u);
     QVERIFY(TDatabase::LockFolder() != own);
+}
+
+void TestReliability::filesTheUserMayNotUse_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a database file the user may not write") << "read-only file"
+                                                            << "cannot be written";
+    QTest::newRow("a data folder that cannot be read") << "closed folder"
+                                                       << "cannot be read";
+}
+
+// The program itself, started as a normal user on files of root's: one clear message, and the
+// files stay as they were.
+void TestReliability::filesTheUserMayNotUse()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    if (::geteuid() != 0)
+        QSKIP("needs root to start a process as another user");
+    TTestDatabase db;
+    TDatabase::Close(db.ConnectionName());
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755));
+    const QString data = dir.filePath("data");
+    QVERIFY(QDir().mkpath(data));
+    const QString path = QDir(data).filePath("DRAWSCOPE.FDB");
+    QVERIFY(QFile::copy(db.Path(), path));
+    QFile::setPermissions(path, QFileDevice::Permissions(0x6444)); // root's, readable by all
+    QFile::setPermissions(data, fault == QLatin1String("closed folder")
+                                    ? QFileDevice::Permissions(0x7000)
+                                    : QFileDevice::Permissions(0x7755));
+    const QByteArray before = FileHash(path);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("FIREBIRD_LOCK");
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("HOME", dir.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DRAWSCOPE_DATA_DIR", data);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                              QStringLiteral(DRAWSCOPE_PROGRAM)});
+    QVERIFY(program.waitForStarted());
+    QByteArray said;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            said += program.readAllStandardError();
+            return said.contains("Error: ") || program.state() == QProcess::NotRunning;
+        },
+        15000);
+    program.kill(); // offscreen, the message box waits for an OK that never comes
+    program.waitForFinished();
+    if (said.contains("Permission denied") && said.contains("setpriv"))
+        QSKIP("the build folder is not readable by other users here");
+    QVERIFY2(told && said.contains("Error: ") && said.contains(message.toUtf8()), said.constData());
+    QCOMPARE(said.count("Error: "), 1);
+    QFile::setPermissions(data, QFileDevice::Permissions(0x7755));
+    QCOMPARE(FileHash(path), before);
 }
 
 void TestReliability::hostileTextsNeverReachSqlAsText_data()
