@@ -371,24 +371,48 @@ BEGIN
 END^
 
 /* One row per draw of the period, in order, with HIT 1 when its numbers of the kind hold
-   P_NUMBER. */
+   P_NUMBER: the draws and the number's hits are read side by side, both in the order of the
+   draws, so that no draw needs a look-up of its own. */
 CREATE OR ALTER PROCEDURE get_number_rythm_timeline (
     p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE, p_number_kind VARCHAR(20),
     p_number INTEGER)
 RETURNS (draw_date DATE, draw_id INTEGER, hit SMALLINT)
 AS
 DECLARE k SMALLINT;
+DECLARE hit_id INTEGER;
+DECLARE c_hits CURSOR FOR (
+    SELECT draw_id FROM draw_numbers
+    WHERE lottery_id = :p_lottery_id AND kind = :k AND number = :p_number
+      AND draw_date BETWEEN :p_start_date AND :p_end_date
+    ORDER BY lottery_id, kind, number, draw_date, draw_id);
 BEGIN
     IF (p_number IS NULL) THEN
         EXCEPTION e_drawscope 'The timeline needs a number.';
     FOR SELECT kind FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind)
         INTO k DO
-    FOR SELECT d.draw_date, d.id, IIF(n.draw_id IS NULL, 0, 1) FROM draws d
-        LEFT JOIN draw_numbers n ON n.draw_id = d.id AND n.kind = :k AND n.number = :p_number
-        WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :p_start_date AND :p_end_date
-        ORDER BY d.lottery_id, d.draw_date, d.id
-        INTO draw_date, draw_id, hit DO
-        SUSPEND;
+    BEGIN
+        OPEN c_hits;
+        hit_id = NULL;
+        FETCH c_hits INTO hit_id;
+        IF (ROW_COUNT = 0) THEN
+            hit_id = NULL;
+        FOR SELECT draw_date, id FROM draws
+            WHERE lottery_id = :p_lottery_id AND draw_date BETWEEN :p_start_date AND :p_end_date
+            ORDER BY lottery_id, draw_date, id
+            INTO draw_date, draw_id DO
+        BEGIN
+            hit = 0;
+            IF (hit_id = draw_id) THEN
+            BEGIN
+                hit = 1;
+                FETCH c_hits INTO hit_id;
+                IF (ROW_COUNT = 0) THEN
+                    hit_id = NULL;
+            END
+            SUSPEND;
+        END
+        CLOSE c_hits;
+    END
 END^
 
 SET TERM ; ^
