@@ -112,11 +112,9 @@ void TDrawsDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOpti
         font.setBold(true);
         APainter->setFont(font);
         TGrids::CenterText(*APainter, r, text);
-    } else if (const QString kind = AIndex.data(TDrawsModel::KindRole).toString();
-               !kind.isEmpty()) {
-        TGrids::DrawCircle(*APainter, r, text, kind);
-    } else if (!text.isEmpty()) {
-        TGrids::CenterText(*APainter, r, text); // the mark of an unreadable number list
+    } else {
+        // A ball, or the mark of an unreadable number list.
+        TGrids::DrawNumberCell(*APainter, r, text, AIndex.data(TDrawsModel::KindRole).toString());
     }
     APainter->restore();
 }
@@ -144,19 +142,9 @@ TfrmDraws::TfrmDraws(QWidget* AParent) : QWidget(AParent)
     grdData->setObjectName(QStringLiteral("grdData"));
     grdData->setModel(FModel);
     grdData->setItemDelegate(new TDrawsDelegate(grdData));
+    TGrids::SetUpOwnerDrawnGrid(grdData);
     grdData->horizontalHeader()->hide();
-    grdData->verticalHeader()->hide();
-    grdData->horizontalHeader()->setDefaultSectionSize(35);
-    grdData->horizontalHeader()->setMinimumSectionSize(1);
-    grdData->verticalHeader()->setDefaultSectionSize(35);
-    grdData->verticalHeader()->setMinimumSectionSize(1);
-    grdData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdData->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdData->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdData->setFrameShape(QFrame::NoFrame);
-    grdData->setShowGrid(true);
-    grdData->setWordWrap(false);
     layout->addWidget(grdData, 1);
     connect(grdData->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& ACurrent) { grdDataSelectCell(ACurrent); });

@@ -105,11 +105,8 @@ void TFrequencyDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
     APainter->setPen(AOption.palette.color(
         AOption.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     const QString text = AIndex.data(Qt::DisplayRole).toString();
-    const QString kind = AIndex.data(TFrequencyModel::KindRole).toString();
-    if (!kind.isEmpty())
-        TGrids::DrawCircle(*APainter, AOption.rect, text, kind);
-    else if (!text.isEmpty())
-        TGrids::CenterText(*APainter, AOption.rect, text);
+    TGrids::DrawNumberCell(*APainter, AOption.rect, text,
+                           AIndex.data(TFrequencyModel::KindRole).toString());
     APainter->restore();
 }
 
@@ -153,20 +150,11 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : QWidget(AParent)
     grdData->setModel(FModel);
     grdData->setItemDelegate(new TFrequencyDelegate(grdData));
     grdData->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, true));
-    grdData->verticalHeader()->hide();
-    grdData->verticalHeader()->setDefaultSectionSize(35);
-    grdData->verticalHeader()->setMinimumSectionSize(1);
-    grdData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    TGrids::SetUpOwnerDrawnGrid(grdData);
     // The header row is the table's own header, so it stays in view while the rows scroll.
     grdData->horizontalHeader()->setFixedHeight(35);
-    grdData->horizontalHeader()->setDefaultSectionSize(35);
-    grdData->horizontalHeader()->setMinimumSectionSize(1);
     grdData->horizontalHeader()->setSectionsClickable(false);
     grdData->horizontalHeader()->setHighlightSections(false);
-    grdData->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdData->setFrameShape(QFrame::NoFrame);
-    grdData->setWordWrap(false);
     layout->addWidget(grdData, 1);
 
     connect(btnSingles, &QPushButton::clicked, this, [this] { SetSingle(); });

@@ -1,6 +1,8 @@
 #include "uGrids.h"
 
+#include <QHeaderView>
 #include <QPainter>
+#include <QTableView>
 
 void TGrids::CenterText(QPainter& C, const QRect& R, const QString& S)
 {
@@ -41,4 +43,26 @@ void TGrids::DrawCircle(QPainter& C, const QRect& R, const QString& Number,
     C.setClipRect(circle, Qt::IntersectClip);
     C.drawText(circle, Qt::AlignCenter | Qt::TextSingleLine, Number);
     C.restore();
+}
+
+void TGrids::DrawNumberCell(QPainter& C, const QRect& R, const QString& Text, const QString& Kind)
+{
+    if (!Kind.isEmpty())
+        DrawCircle(C, R, Text, Kind);
+    else if (!Text.isEmpty())
+        CenterText(C, R, Text);
+}
+
+void TGrids::SetUpOwnerDrawnGrid(QTableView* AGrid)
+{
+    AGrid->verticalHeader()->hide();
+    AGrid->verticalHeader()->setDefaultSectionSize(35);
+    AGrid->verticalHeader()->setMinimumSectionSize(1);
+    AGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    AGrid->horizontalHeader()->setDefaultSectionSize(35);
+    AGrid->horizontalHeader()->setMinimumSectionSize(1);
+    AGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AGrid->setFrameShape(QFrame::NoFrame);
+    AGrid->setWordWrap(false);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QPainter;
+class QTableView;
 
 // Painting of the owner-drawn grid cells: centred text, and numbers as balls.
 class TGrids
@@ -17,6 +18,14 @@ public:
     // brush, the pen colour and the bold font afterwards.
     static void DrawCircle(QPainter& C, const QRect& R, const QString& Number,
                            const QString& ColorName);
+
+    // A number cell: the ball of Text when Kind ("main" or "extra") is given, else Text centred.
+    static void DrawNumberCell(QPainter& C, const QRect& R, const QString& Text,
+                               const QString& Kind);
+
+    // Sets up a grid whose cells the views paint: 35 x 35 cells, no row header, whole rows
+    // selected, nothing editable, no frame.
+    static void SetUpOwnerDrawnGrid(QTableView* AGrid);
 
     // The square the ball of a cell R stands in: min(width, height) - 8 across, centred, an odd
     // remainder going after the ball.
