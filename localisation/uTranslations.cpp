@@ -67,6 +67,12 @@ const TEntry kTexts[] = {
      u"Consistency of rhythm: closer to 1 means more regular appearance",
      u"Maß für die Gleichmäßigkeit: je näher an 1, desto regelmäßiger",
      u"Показатель регулярности: чем ближе к 1, тем стабильнее ритм"},
+    // The main window refusing a period that ends before it begins.
+    {u"PERIOD_END_BEFORE_START",
+     u"The period cannot end before it begins. The previous period is kept.",
+     u"Das Ende des Zeitraums darf nicht vor seinem Anfang liegen. Der bisherige Zeitraum bleibt "
+     u"bestehen.",
+     u"Конец периода не может быть раньше его начала. Сохранён прежний период."},
 };
 
 } // namespace

@@ -61,4 +61,10 @@ inline const TExpectedText kExpectedTexts[] = {
      "Consistency of rhythm: closer to 1 means more regular appearance",
      "Maß für die Gleichmäßigkeit: je näher an 1, desto regelmäßiger",
      "Показатель регулярности: чем ближе к 1, тем стабильнее ритм"},
+    // The main window refusing a period that ends before it begins.
+    {"PERIOD_END_BEFORE_START",
+     "The period cannot end before it begins. The previous period is kept.",
+     "Das Ende des Zeitraums darf nicht vor seinem Anfang liegen. Der bisherige Zeitraum bleibt "
+     "bestehen.",
+     "Конец периода не может быть раньше его начала. Сохранён прежний период."},
 };
