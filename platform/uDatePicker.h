@@ -3,18 +3,29 @@
 #include <QDateEdit>
 
 // A date field with a drop-down calendar that reports when its calendar closes, whether or not
-// a date was picked.
+// a date was picked, and when a typed date is meant to count: Enter, or focus moving elsewhere.
+// F4 and Alt+Down open the calendar, as they open the list of a combo box.
 class TDatePicker : public QDateEdit
 {
     Q_OBJECT
 public:
     explicit TDatePicker(QWidget* AParent = nullptr);
 
+    // Opens the drop-down calendar below the field, as a click on its arrow does.
+    void ShowCalendar();
+
 signals:
     void CloseUp();
+    // Enter was pressed in the field.
+    void DateEntered();
+    // The user moved the focus to another control of the window (not to the calendar, and not
+    // by switching windows).
+    void Left();
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
     QWidget* FPopup = nullptr;
