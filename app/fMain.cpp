@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
@@ -54,7 +55,13 @@ void TfmMain::CreateControls()
     setWindowTitle(QStringLiteral("Drawscope"));
     setFixedSize(984, 561);
     setFont(BaseFont());
-    setBackgroundRole(QPalette::Button);
+    // The window is painted in the button-face colour through its palette and not by making
+    // Button its background role: children inherit the background role, and a label on a
+    // Button background draws in the button-text colour whatever colour it was given.
+    QPalette face = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        face.setColor(group, QPalette::Window, face.color(group, QPalette::Button));
+    setPalette(face);
     setAutoFillBackground(true);
 
     pnlLeft = new QWidget(this);
@@ -66,7 +73,7 @@ void TfmMain::CreateControls()
         AControl->setGeometry(kLeft, ATop, kWidth, AHeight);
     };
 
-    lblLotteryName = new QLabel(QStringLiteral("LotteryName"), pnlLeft);
+    lblLotteryName = new QLabel(pnlLeft); // empty until a lottery is selected
     QFont titleFont(QStringLiteral("Segoe UI Semibold"));
     titleFont.setPixelSize(16);
     titleFont.setBold(true);
@@ -79,6 +86,7 @@ void TfmMain::CreateControls()
     cmbLotteries = new QComboBox(pnlLeft);
     cmbLotteries->setEditable(true);
     cmbLotteries->setInsertPolicy(QComboBox::NoInsert);
+    cmbLotteries->installEventFilter(this);
     place(cmbLotteries, "cmbLotteries", 47, 23);
 
     lblPeriod = new QLabel(QStringLiteral("lblPeriod"), pnlLeft);
@@ -124,9 +132,13 @@ void TfmMain::CreateControls()
     setTabOrder(cmbLanguages, btnGaps);
     setTabOrder(btnGaps, btnNumberRythm);
 
-    connect(cmbLotteries, &QComboBox::currentTextChanged, this, &TfmMain::UpdateSelectedLottery);
-    connect(dtpPeriodFrom, &TDatePicker::CloseUp, this, &TfmMain::dtpPeriodFromCloseUp);
-    connect(dtpPeriodTo, &TDatePicker::CloseUp, this, &TfmMain::dtpPeriodFromCloseUp);
+    connect(cmbLotteries, &QComboBox::currentTextChanged, this, &TfmMain::cmbLotteriesChange);
+    for (TDatePicker* picker : {dtpPeriodFrom, dtpPeriodTo}) {
+        connect(picker, &TDatePicker::CloseUp, this, &TfmMain::dtpPeriodFromCloseUp);
+        connect(picker, &TDatePicker::DateEntered, this, &TfmMain::dtpPeriodFromCloseUp);
+        // After the focus has settled, so that a message box does not open inside its change.
+        connect(picker, &TDatePicker::Left, this, &TfmMain::dtpPeriodLeft, Qt::QueuedConnection);
+    }
     connect(btnDraws, &QPushButton::clicked, this, [this] { ShowView(DrawsViewClass); });
     connect(btnFrequency, &QPushButton::clicked, this, [this] { ShowView(FrequencyViewClass); });
     connect(btnGaps, &QPushButton::clicked, this, [this] { ShowView(GapsViewClass); });
@@ -217,6 +229,32 @@ void TfmMain::UpdateSelectedLottery()
     lblLotteryName->setText(FLottery->ToString());
 }
 
+void TfmMain::cmbLotteriesChange()
+{
+    const std::optional<int> before =
+        FLottery ? std::optional<int>(FLottery->ID()) : std::optional<int>();
+    UpdateSelectedLottery();
+    const std::optional<int> after =
+        FLottery ? std::optional<int>(FLottery->ID()) : std::optional<int>();
+    // The view must never show one lottery under the name of another (and a draw added there
+    // would be stored under the wrong one). Typing rebuilds it only when the lottery changes.
+    if (before != after && FCurrentFrame)
+        SetFrame(FCurrentFrame->metaObject());
+}
+
+bool TfmMain::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    // Down opens the list of lotteries instead of stepping to the next one unseen.
+    if (AWatched == cmbLotteries && AEvent->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(AEvent);
+        if (key->key() == Qt::Key_Down && !(key->modifiers() & Qt::AltModifier)) {
+            cmbLotteries->showPopup();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
 void TfmMain::ShowView(const QMetaObject* AFrameClass)
 {
     // Without a database every view would be empty: say why instead.
@@ -255,13 +293,29 @@ void TfmMain::dtpPeriodFromCloseUp()
 {
     const QDate from = dtpPeriodFrom->date();
     const QDate to = dtpPeriodTo->date();
-    if (to < from)
+    if (to < from) {
+        // The pickers must not show a period other than the one the view shows.
+        if (DM) {
+            dtpPeriodFrom->setDate(DM->PeriodFrom());
+            dtpPeriodTo->setDate(DM->PeriodTo());
+        }
+        TMessages::Show(this, TTranslations::GetText(DM ? DM->LanguageCode() : QStringLiteral("en"),
+                                                     QStringLiteral("PERIOD_END_BEFORE_START")));
         return;
+    }
     if (DM)
         DM->SetPeriod(from, to);
     // Every view depends on the period, the gaps view as much as the others.
     if (FCurrentFrame)
         SetFrame(FCurrentFrame->metaObject());
+}
+
+void TfmMain::dtpPeriodLeft()
+{
+    // Leaving a field counts only when it holds a date other than the period in force.
+    if (DM && dtpPeriodFrom->date() == DM->PeriodFrom() && dtpPeriodTo->date() == DM->PeriodTo())
+        return;
+    dtpPeriodFromCloseUp();
 }
 
 void TfmMain::cmbLanguagesChange(int AIndex)

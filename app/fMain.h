@@ -59,8 +59,13 @@ public:
     QWidget* pnlMain = nullptr;
 
 public slots:
+    void cmbLotteriesChange();
     void dtpPeriodFromCloseUp();
+    void dtpPeriodLeft();
     void cmbLanguagesChange(int AIndex);
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void CreateControls();
