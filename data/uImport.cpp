@@ -171,15 +171,12 @@ bool HoldsANumber(const QStringList& AFields)
     return false;
 }
 
-// The engine's words for the two failures a user can mend, in plain words; others as they come.
+// A failure to write the file in plain words, the engine's own text after it.
 QString PlainStoreError(const QString& AMessage)
 {
-    if (AMessage.contains(QLatin1String("truncation"), Qt::CaseInsensitive))
-        return QStringLiteral("the numbers are longer than the database keeps (%1).")
-            .arg(AMessage.simplified());
-    if (AMessage.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
-        AMessage.contains(QLatin1String("Disk quota"), Qt::CaseInsensitive) ||
-        AMessage.contains(QLatin1String("I/O error"), Qt::CaseInsensitive))
+    if (AMessage.contains(QLatin1String("I/O error"), Qt::CaseInsensitive) ||
+        AMessage.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
+        AMessage.contains(QLatin1String("Disk quota"), Qt::CaseInsensitive))
         return QStringLiteral("the database file could not be written; the disk may be full "
                               "(%1).")
             .arg(AMessage.simplified());

@@ -82,6 +82,7 @@ private slots:
     void aFirstRowIsAHeaderOnlyWithoutNumbers();
     void decodesByTheByteOrderMark_data();
     void decodesByTheByteOrderMark();
+    void aListLongerThanTheDatabaseKeepsIsRefused();
     void theCheckOfADraw_data();
     void theCheckOfADraw();
     void visibleShowsWhatCannotBeSeen_data();
@@ -287,6 +288,20 @@ void TestImport::decodesByTheByteOrderMark()
         Describe(TCsvDrawReader::Parse(TCsvDrawReader::Decode(data, "f.csv"), kEurojackpot).Rows)
                 .size() > 0,
         text.startsWith("2025"));
+}
+
+void TestImport::aListLongerThanTheDatabaseKeepsIsRefused()
+{
+    // 100 numbers of ten digits make 1099 characters, over the column's 1000.
+    const TLottery wide(9, 1, "Wide", 100, 1, 2000000000, 0, 0, 0, "XX");
+    QByteArray row("2025-03-01");
+    for (int i = 0; i < 100; ++i)
+        row += "," + QByteArray::number(1000000000 + i);
+    const TParsedFile parsed = TCsvDrawReader::Parse(QString::fromLatin1(row), wide);
+    QCOMPARE(parsed.Problems.size(), 1);
+    QCOMPARE(parsed.Problems.at(0).Reason,
+             QStringLiteral("main numbers: together 1099 characters, more than the 1000 that the "
+                            "database keeps"));
 }
 
 void TestImport::theCheckOfADraw_data()
