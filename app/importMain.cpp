@@ -15,7 +15,9 @@ namespace {
 
 void Print(FILE* AStream, const QString& AText)
 {
-    std::fputs(AText.toLocal8Bit().constData(), AStream);
+    // Written whole: a zero byte in a message must not end it early.
+    const QByteArray bytes = AText.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), AStream);
     std::fflush(AStream);
 }
 
@@ -65,8 +67,10 @@ int main(int argc, char* argv[])
         "A draw that is stored already (same lottery, date and numbers) is skipped.\n"
         "By default nothing is stored when any row is invalid.\n\n"
         "Exit status: 0 when the file was imported as asked, 1 when rows were invalid,\n"
-        "2 when the file, the lottery or the database could not be used."));
-    parser.addHelpOption();
+        "2 when the command line was wrong (an unknown option, an option given twice or\n"
+        "without its value, no lottery or no file), 3 when the file, the lottery or the\n"
+        "database could not be used."));
+    const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption lottery(QStringLiteral("lottery"),
                                      QStringLiteral("The lottery, by id or by name."),
                                      QStringLiteral("NAME_OR_ID"));
@@ -86,25 +90,48 @@ int main(int argc, char* argv[])
                                     QStringLiteral("Store nothing; report what would happen."));
     parser.addOptions({lottery, database, dateFormat, skipInvalid, dryRun});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The CSV file to import."));
-    parser.process(app);
-
+    // Mistakes on the command line have an exit status of their own, so a script can tell
+    // them from a file with bad rows.
+    const int usageError = 2;
+    const int cannotImport = 3;
+    const QString usage =
+        QStringLiteral("Usage: drawscope-import --lottery NAME_OR_ID FILE (see --help)\n");
+    if (!parser.parse(QCoreApplication::arguments())) {
+        Print(stderr, parser.errorText() + QStringLiteral("\n") + usage);
+        return usageError;
+    }
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    for (const QCommandLineOption& option : {lottery, database, dateFormat}) {
+        if (parser.values(option).size() > 1) {
+            Print(stderr, QStringLiteral("--%1 is given %2 times; give it once.\n")
+                                  .arg(option.names().constFirst())
+                                  .arg(parser.values(option).size()) +
+                              usage);
+            return usageError;
+        }
+    }
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(lottery) || files.size() != 1) {
-        Print(stderr,
-              QStringLiteral("Usage: drawscope-import --lottery NAME_OR_ID FILE (see --help)\n"));
-        return 2;
+        Print(stderr, usage);
+        return usageError;
     }
     if (parser.isSet(dateFormat) &&
         !TCsvDrawReader::DateFormats().contains(parser.value(dateFormat).toLower())) {
         Print(stderr, QStringLiteral("Unknown date format \"%1\"; use one of: %2\n")
                           .arg(parser.value(dateFormat),
                                TCsvDrawReader::DateFormats().join(QStringLiteral(", "))));
-        return 2;
+        return usageError;
     }
     const QString file = files.first();
-    if (!QFileInfo(file).isFile()) {
+    const QFileInfo fileInfo(file);
+    if (!fileInfo.exists()) {
         Print(stderr, QStringLiteral("There is no file %1.\n").arg(file));
-        return 2;
+        return cannotImport;
+    }
+    if (fileInfo.isDir()) {
+        Print(stderr, QStringLiteral("%1 is a folder, not a file.\n").arg(file));
+        return cannotImport;
     }
 
     const QString path = parser.isSet(database)
@@ -124,7 +151,7 @@ int main(int argc, char* argv[])
             Print(stderr,
                   QStringLiteral("There is no lottery \"%1\".\n").arg(parser.value(lottery)));
             TDatabase::Close(connection);
-            return 2;
+            return cannotImport;
         }
         TProgressBar bar;
         const TImportResult result = TDrawImporter::Import(
@@ -155,7 +182,7 @@ int main(int argc, char* argv[])
         }
     } catch (const EDrawscopeError& e) {
         Print(stderr, QStringLiteral("Error: %1\n").arg(e.Message()));
-        rc = 2;
+        rc = cannotImport;
     }
     TDatabase::Close(connection);
     return rc;

@@ -110,10 +110,10 @@ QList<TDraw> TDM::GetDraws(int ALotteryId)
     return FetchDraws(FDQuerySelect, ALotteryId, FPeriodFrom, FPeriodTo);
 }
 
-void TDM::AddDraw(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
-                  const QString& AExtraNumbers)
+int TDM::AddDraw(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
+                 const QString& AExtraNumbers)
 {
-    InsertDraw(FDQuerySelect, ALotteryId, ADrawDate, AMainNumbers, AExtraNumbers);
+    return InsertDraw(FDQuerySelect, ALotteryId, ADrawDate, AMainNumbers, AExtraNumbers);
 }
 
 void TDM::UpdateDraw(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,

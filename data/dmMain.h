@@ -52,8 +52,9 @@ public:
     void UpdateDefaultLanguage(int ALanguageId);
 
     QList<TDraw> GetDraws(int ALotteryId);
-    void AddDraw(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
-                 const QString& AExtraNumbers);
+    // Gives the new draw's id.
+    int AddDraw(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
+                const QString& AExtraNumbers);
     void UpdateDraw(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
                     const QString& AExtraNumbers);
 

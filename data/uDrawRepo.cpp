@@ -34,14 +34,15 @@ void SetDrawParams(TQuery& Query, QDate DrawDate, const QString& MainNumbers,
 
 } // namespace
 
-void InsertDraw(TQuery& Query, int LotteryId, QDate DrawDate, const QString& MainNumbers,
-                const QString& ExtraNumbers)
+int InsertDraw(TQuery& Query, int LotteryId, QDate DrawDate, const QString& MainNumbers,
+               const QString& ExtraNumbers)
 {
     Query.SetSQL(QStringLiteral(
         "EXECUTE PROCEDURE add_draw(:lottery_id, :draw_date, :main_numbers, :extra_numbers)"));
     Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
     SetDrawParams(Query, DrawDate, MainNumbers, ExtraNumbers);
     Query.Open();
+    return Query.Rows().at(0).Int(QStringLiteral("draw_id"));
 }
 
 void EditDraw(TQuery& Query, int DrawId, QDate DrawDate, const QString& MainNumbers,

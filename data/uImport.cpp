@@ -1,5 +1,6 @@
 #include "uImport.h"
 
+#include "uDrawCheck.h"
 #include "uDrawRepo.h"
 #include "uLotteryRepo.h"
 #include "uNumberUtils.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -56,55 +58,129 @@ QStringList SplitLine(const QString& ALine, QChar ASeparator)
     return fields;
 }
 
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 // A number of a draw: decimal digits, zero-padded or not.
 bool ReadNumber(const QString& AText, int& AValue)
 {
-    if (AText.isEmpty())
+    if (AText.isEmpty() || !std::all_of(AText.cbegin(), AText.cend(), IsAsciiDigit))
         return false;
-    for (const QChar c : AText)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
     return TNumberUtils::TryParseNumber(AText, AValue);
+}
+
+// AText in quotes for a message, cut to a readable length, every character visible.
+QString Quoted(const QString& AText)
+{
+    const int limit = 40;
+    return QLatin1Char('"') + TDrawCheck::Visible(QStringView(AText).left(limit)) +
+           (AText.size() > limit ? QStringLiteral("...\"") : QStringLiteral("\""));
+}
+
+// Why a field of a number is not one, in words.
+QString NotANumber(const QString& AText)
+{
+    if (!AText.isEmpty() && std::all_of(AText.cbegin(), AText.cend(), IsAsciiDigit))
+        return QStringLiteral("%1 is too large").arg(AText.left(40));
+    QString reason = Quoted(AText) + QStringLiteral(" is not a whole number");
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText.at(i);
+        if (IsAsciiDigit(c))
+            continue;
+        const QString shown = TDrawCheck::Visible(QStringView(AText).mid(i, 1));
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            reason += QStringLiteral(" (%1 is a control character)").arg(shown);
+        else if (c.isDigit())
+            reason += QStringLiteral(" (%1 is not one of the digits 0-9)").arg(shown);
+        else if (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))
+            reason += QStringLiteral(" (the numbers of a draw have no sign)");
+        else if (c.isSpace() || shown.startsWith(QLatin1String("U+")))
+            reason += QStringLiteral(" (%1 is not a digit)").arg(shown);
+        break;
+    }
+    return reason;
+}
+
+QString NumberName(TNumberKind AKind, int AIndex)
+{
+    return (AKind == TNumberKind::Main ? QStringLiteral("main number %1")
+                                       : QStringLiteral("extra number %1"))
+        .arg(AIndex + 1);
+}
+
+// A problem of the shared check in the words of the importer's messages.
+QString Describe(const TDrawProblem& AProblem, QDate ADate)
+{
+    const QString kind =
+        AProblem.Kind == TNumberKind::Main ? QStringLiteral("main") : QStringLiteral("extra");
+    switch (AProblem.Reason) {
+    case TDrawProblem::DateOutOfRange:
+        return QStringLiteral("date: %1 lies outside %2 to %3, the days Drawscope can show")
+            .arg(ADate.toString(Qt::ISODate), TDrawCheck::FirstDate().toString(Qt::ISODate),
+                 TDrawCheck::LastDate().toString(Qt::ISODate));
+    case TDrawProblem::TooFew:
+        return QStringLiteral("too few numbers: %1 main numbers, %2 needed")
+            .arg(AProblem.Count)
+            .arg(AProblem.Needed);
+    case TDrawProblem::TooMany:
+        return QStringLiteral("too many numbers: %1 %2 numbers, at most %3")
+            .arg(AProblem.Count)
+            .arg(kind)
+            .arg(AProblem.Needed);
+    case TDrawProblem::OutOfRange:
+        return QStringLiteral("%1: %2 is outside %3-%4")
+            .arg(NumberName(AProblem.Kind, AProblem.Index))
+            .arg(AProblem.Value)
+            .arg(AProblem.Start)
+            .arg(AProblem.Finish);
+    case TDrawProblem::Twice:
+        return QStringLiteral("%1: %2 appears twice (also %3)")
+            .arg(NumberName(AProblem.Kind, AProblem.Index))
+            .arg(AProblem.Value)
+            .arg(NumberName(AProblem.Kind, AProblem.FirstIndex));
+    case TDrawProblem::ListTooLong:
+        return QStringLiteral("%1 numbers: together %2 characters, more than the %3 that the "
+                              "database keeps")
+            .arg(kind)
+            .arg(AProblem.Count)
+            .arg(AProblem.Needed);
+    }
+    return {};
 }
 
 QString DrawKey(QDate ADate, QList<int> AMain, QList<int> AExtra)
 {
     std::sort(AMain.begin(), AMain.end());
     std::sort(AExtra.begin(), AExtra.end());
-    auto join = [](const QList<int>& AList) {
-        QStringList texts;
-        for (int x : AList)
-            texts.append(QString::number(x));
-        return texts.join(QLatin1Char(','));
-    };
-    return ADate.toString(Qt::ISODate) + QLatin1Char('|') + join(AMain) + QLatin1Char('|') +
-           join(AExtra);
+    return ADate.toString(Qt::ISODate) + QLatin1Char('|') + TDrawCheck::JoinNumbers(AMain) +
+           QLatin1Char('|') + TDrawCheck::JoinNumbers(AExtra);
 }
 
-QString JoinNumbers(const QList<int>& ANumbers)
+// A row that may be a header: no field holds a number or anything written like a date.
+bool HoldsANumber(const QStringList& AFields)
 {
-    QStringList texts;
-    for (int x : ANumbers)
-        texts.append(QString::number(x));
-    return texts.join(QLatin1Char(','));
-}
-
-// Why the numbers of a row do not make a draw of the lottery; empty when they do.
-QString CheckNumbers(const QList<int>& ANumbers, int AStart, int AFinish, const QString& AWhat)
-{
-    QSet<int> seen;
-    for (int x : ANumbers) {
-        if (x < AStart || x > AFinish)
-            return QStringLiteral("%1 number %2 is outside %3-%4")
-                .arg(AWhat)
-                .arg(x)
-                .arg(AStart)
-                .arg(AFinish);
-        if (seen.contains(x))
-            return QStringLiteral("%1 number %2 appears twice").arg(AWhat).arg(x);
-        seen.insert(x);
+    for (const QString& f : AFields) {
+        const bool numeric = std::all_of(f.cbegin(), f.cend(), [](QChar c) {
+            return c.isDigit() || c.isSpace() || QStringLiteral(",-./:").contains(c);
+        });
+        if (numeric && std::any_of(f.cbegin(), f.cend(), [](QChar c) { return c.isDigit(); }))
+            return true;
     }
-    return {};
+    return false;
+}
+
+// A failure to write the file in plain words, the engine's own text after it.
+QString PlainStoreError(const QString& AMessage)
+{
+    if (AMessage.contains(QLatin1String("I/O error"), Qt::CaseInsensitive) ||
+        AMessage.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
+        AMessage.contains(QLatin1String("Disk quota"), Qt::CaseInsensitive))
+        return QStringLiteral("the database file could not be written; the disk may be full "
+                              "(%1).")
+            .arg(AMessage.simplified());
+    return AMessage;
 }
 
 } // namespace
@@ -129,6 +205,30 @@ QList<QStringList> TCsvDrawReader::SplitRows(const QString& AText, QList<int>* A
     return rows;
 }
 
+QString TCsvDrawReader::Decode(const QByteArray& AData, const QString& AName)
+{
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(AData);
+    if (marked) {
+        QStringDecoder decoder(*marked);
+        return decoder.decode(AData);
+    }
+    // Text in UTF-16 has a zero byte beside nearly every character of a CSV file; without its
+    // byte order mark it cannot be told from other bytes for sure.
+    const qsizetype sample = std::min<qsizetype>(AData.size(), 4096) & ~qsizetype(1);
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < sample; ++i)
+        if (AData.at(i) == 0)
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
+    if (sample >= 4 && std::max(evenZeros, oddZeros) * 4 > sample)
+        throw EDrawscopeError(
+            QStringLiteral("The file %1 looks like UTF-16 text without a byte order mark. Save "
+                           "it as UTF-8, or as UTF-16 with a byte order mark.")
+                .arg(AName));
+    return QString::fromUtf8(AData);
+}
+
 QDate TCsvDrawReader::ParseDate(const QString& AText, const QString& ADateFormat)
 {
     QString format = ADateFormat.toLower();
@@ -149,10 +249,12 @@ QDate TCsvDrawReader::ParseDate(const QString& AText, const QString& ADateFormat
         return {};
     int year = 0, month = 0, day = 0;
     for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const int value = parts.at(i).toInt(&ok);
-        if (!ok || parts.at(i).isEmpty() || parts.at(i).size() > 4)
+        // Digits only: the number reader of the library would end at a zero byte.
+        const QString& part = parts.at(i);
+        if (part.isEmpty() || part.size() > 4 ||
+            !std::all_of(part.cbegin(), part.cend(), IsAsciiDigit))
             return {};
+        const int value = part.toInt();
         if (names.at(i) == QLatin1String("yyyy")) {
             if (parts.at(i).size() != 4)
                 return {};
@@ -174,26 +276,27 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
     TParsedFile result;
     QList<int> lines;
     const QList<QStringList> rows = SplitRows(AText, &lines);
-    const int mainCount = ALottery.MainCount();
-    const int extraCount = ALottery.ExtraCount();
     static const QRegularExpression numberSeparators(QStringLiteral("[\\s,\\-]+"));
 
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList& fields = rows.at(r);
         const int line = lines.at(r);
         const QDate date = ParseDate(fields.value(0), ADateFormat);
-        if (r == 0 && !date.isValid())
-            continue; // a header
+        // Only a row of words is a header: a first row with a bad date is a bad row.
+        if (r == 0 && !date.isValid() && !HoldsANumber(fields))
+            continue;
         ++result.Read;
         auto reject = [&](const QString& AReason) { result.Problems.append({line, AReason}); };
         if (!date.isValid()) {
-            reject(QStringLiteral("\"%1\" is not a date (%2)")
-                       .arg(fields.value(0).left(40), ADateFormat.isEmpty()
-                                                          ? DateFormats().join(QStringLiteral(", "))
-                                                          : ADateFormat));
+            reject(QStringLiteral("date: %1 is not a date (%2)")
+                       .arg(Quoted(fields.value(0)), ADateFormat.isEmpty()
+                                                         ? DateFormats().join(QStringLiteral(", "))
+                                                         : ADateFormat));
             continue;
         }
 
+        // Which numbers are main and which extra follows the rules of the draw's date.
+        const int mainCount = TDrawRules::For(ALottery, date).MainCount;
         const QStringList numberFields = fields.mid(1);
         const bool oneColumn =
             std::any_of(numberFields.cbegin(), numberFields.cend(),
@@ -204,12 +307,10 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
         auto read = [&](const QString& AToken, QList<int>& AInto) {
             int value = 0;
             if (!ReadNumber(AToken, value)) {
-                const bool digits =
-                    !AToken.isEmpty() && std::all_of(AToken.cbegin(), AToken.cend(),
-                                                     [](QChar c) { return c.isDigit(); });
-                problem = (digits ? QStringLiteral("%1 is too large")
-                                  : QStringLiteral("\"%1\" is not a whole number"))
-                              .arg(AToken.left(40));
+                const bool isMain = &AInto == &main;
+                problem =
+                    NumberName(isMain ? TNumberKind::Main : TNumberKind::Extra, int(AInto.size())) +
+                    QStringLiteral(": ") + NotANumber(AToken);
                 return false;
             }
             AInto.append(value);
@@ -220,7 +321,8 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
             for (const QString& f : numberFields) {
                 // A hyphen only separates: one before or after the numbers would hide a sign.
                 if (f.startsWith(QLatin1Char('-')) || f.endsWith(QLatin1Char('-'))) {
-                    problem = QStringLiteral("\"%1\" is not a whole number").arg(f.left(40));
+                    problem =
+                        QStringLiteral("numbers: %1 begins or ends with a hyphen").arg(Quoted(f));
                     break;
                 }
                 tokens += f.split(numberSeparators, Qt::SkipEmptyParts);
@@ -245,20 +347,10 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
                 }
             }
         }
-        if (problem.isEmpty() && main.size() < mainCount)
-            problem = QStringLiteral("too few numbers: %1 main numbers, %2 needed")
-                          .arg(main.size())
-                          .arg(mainCount);
-        if (problem.isEmpty() && extra.size() > extraCount)
-            problem = QStringLiteral("too many numbers: at most %1 main and %2 extra numbers")
-                          .arg(mainCount)
-                          .arg(extraCount);
-        if (problem.isEmpty())
-            problem = CheckNumbers(main, ALottery.MainStart(), ALottery.MainFinish(),
-                                   QStringLiteral("main"));
-        if (problem.isEmpty())
-            problem = CheckNumbers(extra, ALottery.ExtraStart(), ALottery.ExtraFinish(),
-                                   QStringLiteral("extra"));
+        if (problem.isEmpty()) {
+            if (const auto found = TDrawCheck::Check(ALottery, date, main, extra))
+                problem = Describe(*found, date);
+        }
         if (!problem.isEmpty()) {
             reject(problem);
             continue;
@@ -293,7 +385,7 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
         throw EDrawscopeError(
             QStringLiteral("The file %1 cannot be read: %2").arg(AFile, file.errorString()));
     const TParsedFile parsed =
-        TCsvDrawReader::Parse(QString::fromUtf8(file.readAll()), ALottery, ADateFormat);
+        TCsvDrawReader::Parse(TCsvDrawReader::Decode(file.readAll(), AFile), ALottery, ADateFormat);
 
     TImportResult result;
     result.Read = parsed.Read;
@@ -341,11 +433,12 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
     for (int i = 0; i < toAdd.size(); ++i) {
         const TImportRow& row = toAdd.at(i);
         try {
-            InsertDraw(query, ALottery.ID(), row.Date, JoinNumbers(row.Main),
-                       JoinNumbers(row.Extra));
+            InsertDraw(query, ALottery.ID(), row.Date, TDrawCheck::JoinNumbers(row.Main),
+                       TDrawCheck::JoinNumbers(row.Extra));
         } catch (const EDrawscopeError& e) {
-            throw EDrawscopeError(
-                QStringLiteral("Line %1: %2 Nothing was stored.").arg(row.Line).arg(e.Message()));
+            throw EDrawscopeError(QStringLiteral("Line %1: %2 Nothing was stored.")
+                                      .arg(row.Line)
+                                      .arg(PlainStoreError(e.Message())));
         }
         if (AProgress)
             AProgress(i + 1, int(toAdd.size()));

@@ -42,12 +42,17 @@ public:
     // whichever the first line shows (in that order of preference); fields may be quoted.
     static QList<QStringList> SplitRows(const QString& AText, QList<int>* ALines = nullptr);
 
+    // The text of a file: UTF-8, or the encoding that its byte order mark names (UTF-16 and
+    // UTF-32 too). Throws EDrawscopeError for text that looks like UTF-16 without a mark.
+    static QString Decode(const QByteArray& AData, const QString& AName);
+
     // Reads a date in ADateFormat, or in the form its separator shows when ADateFormat is empty.
     static QDate ParseDate(const QString& AText, const QString& ADateFormat);
 
     // Reads the draws of a file for ALottery: the date first, then the numbers either one per
     // column (main numbers, then extra numbers) or together in one column separated by blanks,
-    // hyphens or commas. A first row whose date does not read is a header.
+    // hyphens or commas. A first row is a header when its date does not read and none of its
+    // fields is a number (or written like a date); otherwise it is a row like the others.
     static TParsedFile Parse(const QString& AText, const TLottery& ALottery,
                              const QString& ADateFormat = QString());
 };

@@ -1,6 +1,6 @@
-// Fuzzes the draw editor's whole-number check: it accepts exactly the plain whole numbers, and
-// every text it accepts reads back through the number-list reader as the number it denotes, alone
-// and joined with other boxes as the editor stores them.
+// Fuzzes the draw editor's whole-number check: it accepts exactly the plain whole numbers, the
+// box reader agrees with it, and every text it accepts reads back through the number-list reader
+// as the number it denotes, alone and joined with other boxes.
 #include "FuzzSupport.h"
 #include "uNumberUtils.h"
 #include "uValidators.h"
@@ -45,6 +45,15 @@ void Check(const QString& AText)
             Fail(ok ? "IsWholeNumber accepted a text that is no whole number"
                     : "IsWholeNumber refused a whole number",
                  box);
+        // The editor reads a box through ReadBox: a whole number that fits its length is the
+        // number, and nothing else is.
+        int boxValue = 0;
+        const TValidators::TBoxContent content = TValidators::ReadBox(box, boxValue);
+        const bool fits = box.size() <= TValidators::MaxBoxLength;
+        if ((content == TValidators::Number) != (ok && fits))
+            Fail("ReadBox and IsWholeNumber disagree", box);
+        if (content == TValidators::Number && boxValue != *expected)
+            Fail("ReadBox reads another number", box, QString::number(boxValue));
         if (!ok)
             continue;
         const QList<int> read = ReadBack(box, box);

@@ -73,6 +73,33 @@ const TEntry kTexts[] = {
      u"Das Ende des Zeitraums darf nicht vor seinem Anfang liegen. Der bisherige Zeitraum bleibt "
      u"bestehen.",
      u"Конец периода не может быть раньше его начала. Сохранён прежний период."},
+    // The draw editor: why it refuses what was typed, and a stored draw it cannot read.
+    {u"VALUES_NOT_VALID", u"Values are not valid!", u"Die Eingaben sind ungültig!",
+     u"Недопустимые значения!"},
+    {u"DRAW_BOX_EMPTY", u"the box is empty.", u"Das Feld ist leer.", u"поле не заполнено."},
+    {u"DRAW_BOX_TOO_LONG", u"the entry is too long (%1 characters).",
+     u"Die Eingabe ist zu lang (%1 Zeichen).", u"слишком длинная запись (символов: %1)."},
+    {u"DRAW_BOX_NOT_WHOLE", u"\"%1\" is not a whole number.", u"„%1“ ist keine ganze Zahl.",
+     u"«%1» не является целым числом."},
+    {u"DRAW_BOX_OUTSIDE", u"%1 lies outside the range %2 to %3.",
+     u"%1 liegt außerhalb des Bereichs von %2 bis %3.", u"число %1 вне диапазона от %2 до %3."},
+    {u"DRAW_BOX_TWICE", u"%1 is entered twice (also in N %2).",
+     u"%1 ist doppelt eingetragen (auch in N %2).", u"число %1 введено дважды (также в N %2)."},
+    {u"DRAW_NUMBERS_TOO_LONG",
+     u"the numbers together are too long to be stored (%1 characters, at most %2).",
+     u"Die Zahlen sind zusammen zu lang zum Speichern (%1 Zeichen, höchstens %2).",
+     u"номера вместе слишком длинные для сохранения (символов: %1, допустимо не более %2)."},
+    {u"DRAW_DATE_OUTSIDE", u"The date must lie between %1 and %2.",
+     u"Das Datum muss zwischen dem %1 und dem %2 liegen.",
+     u"Дата должна быть не раньше %1 и не позже %2."},
+    {u"DRAW_STORED_MAIN_UNREADABLE", u"The stored main numbers \"%1\" are not a list of numbers.",
+     u"Die gespeicherten Hauptzahlen „%1“ sind keine Zahlenliste.",
+     u"Сохранённые основные номера «%1» не являются списком чисел."},
+    {u"DRAW_STORED_EXTRA_UNREADABLE", u"The stored extra numbers \"%1\" are not a list of numbers.",
+     u"Die gespeicherten Zusatzzahlen „%1“ sind keine Zahlenliste.",
+     u"Сохранённые дополнительные номера «%1» не являются списком чисел."},
+    {u"DRAW_ENTER_AGAIN", u"Enter the numbers again.", u"Bitte geben Sie die Zahlen neu ein.",
+     u"Введите номера заново."},
 };
 
 } // namespace

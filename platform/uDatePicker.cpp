@@ -1,5 +1,7 @@
 #include "uDatePicker.h"
 
+#include "uDrawCheck.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@ TDatePicker::TDatePicker(QWidget* AParent) : QDateEdit(AParent)
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setDateRange(TDrawCheck::FirstDate(), TDrawCheck::LastDate()); // every day a draw can have
     // The calendar sits in a popup window of its own; its hiding is the close-up.
     FPopup = calendarWidget()->window();
     FPopup->installEventFilter(this);

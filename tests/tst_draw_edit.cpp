@@ -2,9 +2,12 @@
 #include "TestDatabase.h"
 #include "dmMain.h"
 #include "fDrawEdit.h"
+#include "uDatePicker.h"
+#include "uDrawCheck.h"
 #include "uMessages.h"
 #include "uValidators.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,8 +38,14 @@ private slots:
     void boxesPerGroupAtTheirPlaces();
     void lotteryWithoutExtraNumbers();
     void addStoresTheJoinedTexts();
-    void refusesBoxesThatAreNotWholeNumbers_data();
-    void refusesBoxesThatAreNotWholeNumbers();
+    void storesThePlainForm_data();
+    void storesThePlainForm();
+    void refusesWhatCannotBeADraw_data();
+    void refusesWhatCannotBeADraw();
+    void refusalInTheCurrentLanguage_data();
+    void refusalInTheCurrentLanguage();
+    void focusStartsOnTheDateAndTabFollowsTheBoxes();
+    void datesReachEveryDayADrawCanHave();
     void wholeNumber_data();
     void wholeNumber();
     void cancelAndCloseStoreNothing();
@@ -45,6 +54,7 @@ private slots:
     void editOfADrawWhoseTextDoesNotParse();
     void databaseErrorKeepsTheDialogOpen();
     void captionsInTheCurrentLanguage();
+    void problemLineInTheCurrentLanguage();
 
 private:
     QList<TDraw> Draws(const TLottery& ALottery);
@@ -120,8 +130,8 @@ void TestDrawEdit::lotteryWithoutExtraNumbers()
 void TestDrawEdit::addStoresTheJoinedTexts()
 {
     TfmDrawEdit dialog(nullptr, kEurojackpot, std::nullopt);
-    Fill(dialog.MainEdits, {"5", "12", "23", "34", "+45"});
-    Fill(dialog.ExtraEdits, {"3", " 9"});
+    Fill(dialog.MainEdits, {"5", "12", "23", "34", "45"});
+    Fill(dialog.ExtraEdits, {"3", "9"});
     dialog.dtpDate->setDate(QDate(2025, 3, 7));
     dialog.btnOKClick();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -129,50 +139,203 @@ void TestDrawEdit::addStoresTheJoinedTexts()
     const QList<TDraw> draws = Draws(kEurojackpot);
     QCOMPARE(draws.size(), 1);
     QCOMPARE(draws[0].DrawDate(), QDate(2025, 3, 7));
-    QCOMPARE(draws[0].MainNumbers(), QStringLiteral("5,12,23,34,+45")); // as typed
-    QCOMPARE(draws[0].ExtraNumbers(), QStringLiteral("3, 9"));
-    QCOMPARE(draws[0].MainNumbersArr(), (QList<int>{5, 12, 23, 34, 45}));
-    QCOMPARE(draws[0].ExtraNumbersArr(), (QList<int>{3, 9}));
+    QCOMPARE(draws[0].MainNumbers(), QStringLiteral("5,12,23,34,45"));
+    QCOMPARE(draws[0].ExtraNumbers(), QStringLiteral("3,9"));
+    QCOMPARE(dialog.SavedDrawId(), draws[0].ID());
 }
 
-void TestDrawEdit::refusesBoxesThatAreNotWholeNumbers_data()
+void TestDrawEdit::storesThePlainForm_data()
+{
+    QTest::addColumn<QStringList>("main");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("storedMain");
+    QTest::addColumn<QString>("storedExtra");
+    QTest::newRow("zeros before the digits")
+        << QStringList{"007", "12", "0023", "34", "45"} << QStringList{"03", "9"} << "7,12,23,34,45"
+        << "3,9";
+    QTest::newRow("a plus sign and leading blanks") << QStringList{"+5", " 12", "23", "  34", "45"}
+                                                    << QStringList{"+3", " 9"} << "5,12,23,34,45"
+                                                    << "3,9";
+    QTest::newRow("the longest text a box takes")
+        << QStringList{"00000000001", "2", "3", "4", "5"} << QStringList{"1", "2"} << "1,2,3,4,5"
+        << "1,2";
+}
+
+void TestDrawEdit::storesThePlainForm()
+{
+    QFETCH(QStringList, main);
+    QFETCH(QStringList, extra);
+    QFETCH(QString, storedMain);
+    QFETCH(QString, storedExtra);
+    TfmDrawEdit dialog(nullptr, kEurojackpot, std::nullopt);
+    Fill(dialog.MainEdits, main);
+    Fill(dialog.ExtraEdits, extra);
+    dialog.btnOKClick();
+    QCOMPARE(FMessages, QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QList<TDraw> draws = Draws(kEurojackpot);
+    QCOMPARE(draws.size(), 1);
+    QCOMPARE(draws[0].MainNumbers(), storedMain);
+    QCOMPARE(draws[0].ExtraNumbers(), storedExtra);
+}
+
+void TestDrawEdit::refusesWhatCannotBeADraw_data()
 {
     QTest::addColumn<QStringList>("main");
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<int>("badBox"); // index over main, then extra boxes
-    QTest::newRow("an empty box") << QStringList{"1", "2", "", "4", "5"} << QStringList{"1", "2"}
-                                  << 2;
-    QTest::newRow("12a") << QStringList{"1", "2", "3", "12a", "5"} << QStringList{"1", "2"} << 3;
-    QTest::newRow("a trailing blank")
-        << QStringList{"7 ", "2", "3", "4", "5"} << QStringList{"1", "2"} << 0;
+    QTest::addColumn<QString>("reason");
+    const QStringList extra{"1", "2"};
+    QTest::newRow("an empty box") << QStringList{"1", "2", "", "4", "5"} << extra << 2
+                                  << "Main numbers, N 3: the box is empty.";
+    QTest::newRow("blanks only") << QStringList{"1", "2", "3", "4", "5"} << QStringList{"1", "  "}
+                                 << 6 << "Extra numbers, N 2: the box is empty.";
+    QTest::newRow("12a") << QStringList{"1", "2", "3", "12a", "5"} << extra << 3
+                         << "Main numbers, N 4: \"12a\" is not a whole number.";
+    QTest::newRow("a trailing blank") << QStringList{"7 ", "2", "3", "4", "5"} << extra << 0
+                                      << "Main numbers, N 1: \"7 \" is not a whole number.";
+    QTest::newRow("a full-width digit")
+        << QStringList{"1", "2", "3", "4", QString(QChar(0xFF11))} << extra << 4
+        << "Main numbers, N 5: \"U+FF11\" is not a whole number.";
+    QTest::newRow("a control character")
+        << QStringList{"1", QStringLiteral("2\x01"), "3", "4", "5"} << extra << 1
+        << "Main numbers, N 2: \"2\\x01\" is not a whole number.";
+    QTest::newRow("above the range") << QStringList{"1", "2", "3", "4", "51"} << extra << 4
+                                     << "Main numbers, N 5: 51 lies outside the range 1 to 50.";
+    QTest::newRow("zero") << QStringList{"0", "2", "3", "4", "5"} << extra << 0
+                          << "Main numbers, N 1: 0 lies outside the range 1 to 50.";
+    QTest::newRow("a negative number") << QStringList{"1", "2", "-1", "4", "5"} << extra << 2
+                                       << "Main numbers, N 3: -1 lies outside the range 1 to 50.";
+    QTest::newRow("an extra number above its range")
+        << QStringList{"1", "2", "3", "4", "5"} << QStringList{"1", "13"} << 6
+        << "Extra numbers, N 2: 13 lies outside the range 1 to 12.";
+    QTest::newRow("the largest whole number")
+        << QStringList{"1", "2", "3", "4", "2147483647"} << extra << 4
+        << "Main numbers, N 5: 2147483647 lies outside the range 1 to 50.";
     QTest::newRow("beyond the 32-bit range")
-        << QStringList{"1", "2", "3", "4", "2147483648"} << QStringList{"1", "2"} << 4;
-    QTest::newRow("in the extra group")
-        << QStringList{"1", "2", "3", "4", "5"} << QStringList{"1", "x"} << 6;
+        << QStringList{"1", "2", "3", "4", "2147483648"} << extra << 4
+        << "Main numbers, N 5: 2147483648 lies outside the range 1 to 50.";
+    QTest::newRow("a main number twice") << QStringList{"5", "2", "3", "4", "+5"} << extra << 4
+                                         << "Main numbers, N 5: 5 is entered twice (also in N 1).";
+    QTest::newRow("an extra number twice written differently")
+        << QStringList{"1", "2", "3", "4", "5"} << QStringList{"7", "007"} << 6
+        << "Extra numbers, N 2: 7 is entered twice (also in N 1).";
+    QTest::newRow("1200 digits that denote a number in range")
+        << QStringList{"1", "2", "3", QString(1199, QLatin1Char('0')) + QLatin1Char('4'), "5"}
+        << extra << 3 << "Main numbers, N 4: the entry is too long (1200 characters).";
     QTest::newRow("the first of two bad boxes")
-        << QStringList{"1", "a", "3", "b", "5"} << QStringList{"", "2"} << 1;
+        << QStringList{"1", "a", "3", "99", "5"} << QStringList{"", "2"} << 1
+        << "Main numbers, N 2: \"a\" is not a whole number.";
     QTest::newRow("hostile text") << QStringList{"1'; DROP TABLE draws; --", "2", "3", "4", "5"}
-                                  << QStringList{"1", "2"} << 0;
+                                  << extra << 0
+                                  << "Main numbers, N 1: the entry is too long (24 characters).";
 }
 
-void TestDrawEdit::refusesBoxesThatAreNotWholeNumbers()
+void TestDrawEdit::refusesWhatCannotBeADraw()
 {
     QFETCH(QStringList, main);
     QFETCH(QStringList, extra);
     QFETCH(int, badBox);
+    QFETCH(QString, reason);
     TfmDrawEdit dialog(nullptr, kEurojackpot, std::nullopt);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     Fill(dialog.MainEdits, main);
     Fill(dialog.ExtraEdits, extra);
     dialog.btnOKClick();
-    QCOMPARE(FMessages, QStringList{"Values are not valid!"});
+    QCOMPARE(FMessages, QStringList{"Values are not valid!\n" + reason});
     const QList<QLineEdit*> boxes = dialog.MainEdits + dialog.ExtraEdits;
     QVERIFY(boxes.at(badBox)->hasFocus());
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
     QVERIFY(Draws(kEurojackpot).isEmpty());
     QCOMPARE(boxes.at(badBox)->text(), (main + extra).at(badBox)); // what was typed stays
+}
+
+void TestDrawEdit::refusalInTheCurrentLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("main");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("German, out of range")
+        << "de" << QStringList{"1", "2", "3", "4", "51"}
+        << "Die Eingaben sind ungültig!\nHauptzahlen, N 5: 51 liegt außerhalb des Bereichs von 1 "
+           "bis 50.";
+    QTest::newRow("German, twice") << "de" << QStringList{"1", "2", "3", "4", "1"}
+                                   << "Die Eingaben sind ungültig!\nHauptzahlen, N 5: 1 ist "
+                                      "doppelt eingetragen (auch in N 1).";
+    QTest::newRow("Russian, not a number")
+        << "ru" << QStringList{"1", "x", "3", "4", "5"}
+        << "Недопустимые значения!\nОсновные номера, N 2: «x» не является целым числом.";
+    QTest::newRow("Russian, empty") << "ru" << QStringList{"1", "2", "3", "4", ""}
+                                    << "Недопустимые значения!\nОсновные номера, N 5: поле не "
+                                       "заполнено.";
+}
+
+void TestDrawEdit::refusalInTheCurrentLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, main);
+    QFETCH(QString, message);
+    DM->SetCurrentLanguage(TLanguage(lang == "de" ? 2 : 3, lang, lang, false, true));
+    TfmDrawEdit dialog(nullptr, kEurojackpot, std::nullopt);
+    Fill(dialog.MainEdits, main);
+    Fill(dialog.ExtraEdits, {"1", "2"});
+    dialog.btnOKClick();
+    QCOMPARE(FMessages, QStringList{message});
+    QVERIFY(Draws(kEurojackpot).isEmpty());
+}
+
+void TestDrawEdit::focusStartsOnTheDateAndTabFollowsTheBoxes()
+{
+    TfmDrawEdit dialog(nullptr, kEurojackpot, std::nullopt);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto focused = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        // The date field's own line edit stands for the field.
+        return w && dialog.dtpDate->isAncestorOf(w) ? dialog.dtpDate : w;
+    };
+    QCOMPARE(focused(), static_cast<QWidget*>(dialog.dtpDate));
+
+    QList<QWidget*> expected;
+    for (QLineEdit* edit : dialog.MainEdits + dialog.ExtraEdits)
+        expected.append(edit);
+    expected << dialog.btnOK << dialog.btnCancel << dialog.dtpDate;
+    QList<QWidget*> visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(focused());
+    }
+    QCOMPARE(visited, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focused(), static_cast<QWidget*>(dialog.btnCancel));
+}
+
+void TestDrawEdit::datesReachEveryDayADrawCanHave()
+{
+    TfmDrawEdit dialog(nullptr, kEurojackpot, std::nullopt);
+    TDatePicker picker;
+    for (QDateEdit* field : {dialog.dtpDate, static_cast<QDateEdit*>(&picker)}) {
+        QCOMPARE(field->minimumDate(), QDate(100, 1, 1));
+        QCOMPARE(field->maximumDate(), QDate(9999, 12, 31));
+        QCOMPARE(field->minimumDate(), TDrawCheck::FirstDate());
+        QCOMPARE(field->maximumDate(), TDrawCheck::LastDate());
+    }
+    // The first and the last day are stored as chosen.
+    for (const QDate day : {TDrawCheck::FirstDate(), TDrawCheck::LastDate()}) {
+        TfmDrawEdit add(nullptr, kEurojackpot, std::nullopt);
+        Fill(add.MainEdits, {"1", "2", "3", "4", "5"});
+        Fill(add.ExtraEdits, {"1", "2"});
+        add.dtpDate->setDate(day);
+        add.btnOKClick();
+        QCOMPARE(add.result(), int(QDialog::Accepted));
+    }
+    DM->SetPeriod(QDate(1, 1, 1), QDate(9999, 12, 31));
+    const QList<TDraw> draws = Draws(kEurojackpot);
+    QCOMPARE(draws.size(), 2);
+    QCOMPARE(draws.at(0).DrawDate(), TDrawCheck::LastDate());
+    QCOMPARE(draws.at(1).DrawDate(), TDrawCheck::FirstDate());
 }
 
 void TestDrawEdit::wholeNumber_data()
@@ -283,6 +446,18 @@ void TestDrawEdit::databaseErrorKeepsTheDialogOpen()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(dialog.MainEdits[4]->text(), QStringLiteral("5"));
+}
+
+void TestDrawEdit::problemLineInTheCurrentLanguage()
+{
+    FDb->Exec("INSERT INTO draws (lottery_id, draw_date, main_numbers, extra_numbers) "
+              "VALUES (2, DATE '2024-02-09', '1,2,3,4,5', '7;\x01')");
+    DM->SetCurrentLanguage(TLanguage(3, "ru", "Русский", false, true));
+    TfmDrawEdit dialog(nullptr, kEurojackpot, Draws(kEurojackpot).at(0));
+    QCOMPARE(dialog.lblProblem->text(),
+             QStringLiteral("Сохранённые дополнительные номера «7;\\x01» не являются списком "
+                            "чисел. Введите номера заново."));
+    QVERIFY(!dialog.lblProblem->isHidden());
 }
 
 void TestDrawEdit::captionsInTheCurrentLanguage()

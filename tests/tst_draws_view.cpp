@@ -54,6 +54,7 @@ private slots:
     void editButtonFollowsTheSelection();
     void addReloadsAfterOkNotAfterCancel();
     void editStoresTheCorrection();
+    void theSavedDrawIsSelectedAfterOk();
     void unreadableNumbersPaintWithoutFailing();
     void captionsFollowTheLanguage();
     void withoutLottery();
@@ -174,6 +175,46 @@ void TestDrawsView::editStoresTheCorrection()
     QTest::mouseClick(view.btnEdit, Qt::LeftButton);
     QCOMPARE(view.grdData->model()->index(0, 1).data().toString(), QStringLiteral("10"));
     QCOMPARE(DM->GetDraws(1).at(0).MainNumbers(), QStringLiteral("10,20,30,40,41,42"));
+}
+
+void TestDrawsView::theSavedDrawIsSelectedAfterOk()
+{
+    DM->AddDraw(1, QDate(2025, 3, 5), "1,2,3,4,5,6", "7");
+    DM->AddDraw(1, QDate(2025, 3, 10), "1,2,3,4,5,6", "7");
+    DM->AddDraw(1, QDate(2025, 3, 20), "1,2,3,4,5,6", "7");
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    view.show();
+    auto selectedRows = [&] {
+        QList<int> rows;
+        for (const QModelIndex& i : view.grdData->selectionModel()->selectedRows())
+            rows.append(i.row());
+        return rows;
+    };
+
+    // Added between the others: the second row of the reloaded list.
+    AnswerEditor({"11", "12", "13", "14", "15", "16"}, {"1"}, QDate(2025, 3, 15), true);
+    QTest::mouseClick(view.btnAdd, Qt::LeftButton);
+    QCOMPARE(view.grdData->currentIndex().row(), 1);
+    QCOMPARE(selectedRows(), QList<int>{1});
+    QCOMPARE(view.grdData->model()->index(1, 1).data().toString(), QStringLiteral("11"));
+    QVERIFY(view.btnEdit->isEnabled());
+
+    // The oldest draw moved to the newest date by an edit: selected where it now stands.
+    view.grdData->setCurrentIndex(view.grdData->model()->index(3, 2));
+    AnswerEditor({"21", "22", "23", "24", "25", "26"}, {"2"}, QDate(2025, 3, 25), true);
+    QTest::mouseClick(view.btnEdit, Qt::LeftButton);
+    QCOMPARE(view.grdData->currentIndex().row(), 0);
+    QCOMPARE(selectedRows(), QList<int>{0});
+    QCOMPARE(view.grdData->model()->index(0, 1).data().toString(), QStringLiteral("21"));
+    QVERIFY(view.btnEdit->isEnabled());
+
+    // A draw stored outside the period is not in the list: nothing is selected.
+    AnswerEditor({"1", "2", "3", "4", "5", "6"}, {"9"}, QDate(2025, 5, 9), true);
+    QTest::mouseClick(view.btnAdd, Qt::LeftButton);
+    QVERIFY(selectedRows().isEmpty());
+    QVERIFY(!view.btnEdit->isEnabled());
+    QCOMPARE(FMessages, QStringList());
 }
 
 void TestDrawsView::unreadableNumbersPaintWithoutFailing()

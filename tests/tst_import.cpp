@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "dmMain.h"
 #include "uDatabase.h"
+#include "uDrawCheck.h"
 #include "uImport.h"
 #include "uQuery.h"
 
@@ -77,6 +78,15 @@ private slots:
     void readsTheUsualForms();
     void rejectsInvalidRows_data();
     void rejectsInvalidRows();
+    void aFirstRowIsAHeaderOnlyWithoutNumbers_data();
+    void aFirstRowIsAHeaderOnlyWithoutNumbers();
+    void decodesByTheByteOrderMark_data();
+    void decodesByTheByteOrderMark();
+    void aListLongerThanTheDatabaseKeepsIsRefused();
+    void theCheckOfADraw_data();
+    void theCheckOfADraw();
+    void visibleShowsWhatCannotBeSeen_data();
+    void visibleShowsWhatCannotBeSeen();
     void storedDrawsAreNotDoubled();
     void nothingStoredWhileAnyRowIsInvalid();
     void dryRunStoresNothing();
@@ -137,27 +147,66 @@ void TestImport::readsTheUsualForms()
 void TestImport::rejectsInvalidRows_data()
 {
     QTest::addColumn<QByteArray>("row");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("reason"); // the whole message, after "file:line: "
     QTest::newRow("a bad date") << QByteArray("2025-02-30,1,2,3,4,5,6,7")
-                                << "\"2025-02-30\" is not a date";
-    QTest::newRow("no date") << QByteArray("x,1,2,3,4,5,6,7") << "\"x\" is not a date";
+                                << "date: \"2025-02-30\" is not a date (yyyy-mm-dd, dd.mm.yyyy, "
+                                   "mm/dd/yyyy)";
+    QTest::newRow("no date") << QByteArray("x,1,2,3,4,5,6,7")
+                             << "date: \"x\" is not a date (yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy)";
+    QTest::newRow("a NUL byte in the date")
+        << QByteArray("2025-03\0-01,1,2,3,4,5,6,7", 25)
+        << "date: \"2025-03\\x00-01\" is not a date (yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy)";
+    QTest::newRow("a date before the first day that can be shown")
+        << QByteArray("0001-01-01,1,2,3,4,5,6,7")
+        << "date: 0001-01-01 lies outside 0100-01-01 to 9999-12-31, the days Drawscope can show";
+    QTest::newRow("the day before the first")
+        << QByteArray("0099-12-31,1,2,3,4,5,6,7")
+        << "date: 0099-12-31 lies outside 0100-01-01 to 9999-12-31, the days Drawscope can show";
     QTest::newRow("letters") << QByteArray("2025-03-01,1,2,a,4,5,6,7")
-                             << "\"a\" is not a whole number";
-    QTest::newRow("too few numbers") << QByteArray("2025-03-01,1,2,3,4,5") << "too few numbers";
+                             << "main number 3: \"a\" is not a whole number";
+    QTest::newRow("a NUL byte in a number")
+        << QByteArray("2025-03-01,1,2,3\0,4,5,6,7", 25)
+        << "main number 3: \"3\\x00\" is not a whole number (\\x00 is a control character)";
+    QTest::newRow("a control character")
+        << QByteArray("2025-03-01,1,2,3,4,5\x01,6,7")
+        << "main number 5: \"5\\x01\" is not a whole number (\\x01 is a control character)";
+    QTest::newRow("a full-width digit")
+        << QByteArray("2025-03-01,1,2,3,4,5,6,\xEF\xBC\x91")
+        << "extra number 1: \"U+FF11\" is not a whole number (U+FF11 is not one of the digits "
+           "0-9)";
+    QTest::newRow("an Arabic-Indic digit")
+        << QByteArray("2025-03-01,1,2,3,4,5,\xD9\xA3,7")
+        << "main number 6: \"U+0663\" is not a whole number (U+0663 is not one of the digits "
+           "0-9)";
+    QTest::newRow("a no-break space inside")
+        << QByteArray("2025-03-01,1,2,3,4,5,6,1\xC2\xA0"
+                      "0")
+        << "extra number 1: \"1U+00A00\" is not a whole number (U+00A0 is not a digit)";
+    QTest::newRow("too few numbers")
+        << QByteArray("2025-03-01,1,2,3,4,5") << "too few numbers: 5 main numbers, 6 needed";
     QTest::newRow("a missing main number")
         << QByteArray("2025-03-01,1,2,,4,5,6,7") << "main number 3 is missing";
-    QTest::newRow("too many numbers")
-        << QByteArray("2025-03-01,1,2,3,4,5,6,7,8") << "too many numbers";
-    QTest::newRow("beyond the 32-bit range")
-        << QByteArray("2025-03-01,1,2,3,4,5,99999999999,7") << "99999999999 is too large";
+    QTest::newRow("too many numbers") << QByteArray("2025-03-01,1,2,3,4,5,6,7,8")
+                                      << "too many numbers: 2 extra numbers, at most 1";
+    QTest::newRow("beyond the 32-bit range") << QByteArray("2025-03-01,1,2,3,4,5,99999999999,7")
+                                             << "main number 6: 99999999999 is too large";
     QTest::newRow("outside the lottery's range")
-        << QByteArray("2025-03-01,1,2,3,4,5,50,7") << "main number 50 is outside 1-49";
-    QTest::newRow("a number twice")
-        << QByteArray("2025-03-01,1,2,3,4,5,5,7") << "main number 5 appears twice";
-    QTest::newRow("a negative number")
-        << QByteArray("2025-03-01,-1,2,3,4,5,6,7") << "\"-1\" is not a whole number";
+        << QByteArray("2025-03-01,1,2,3,4,5,50,7") << "main number 6: 50 is outside 1-49";
+    QTest::newRow("an extra number outside its range")
+        << QByteArray("2025-03-01,1,2,3,4,5,6,10") << "extra number 1: 10 is outside 0-9";
+    QTest::newRow("a number twice") << QByteArray("2025-03-01,1,2,3,4,5,5,7")
+                                    << "main number 6: 5 appears twice (also main number 5)";
+    QTest::newRow("a sign") << QByteArray("2025-03-01,+1,2,3,4,5,6,7")
+                            << "main number 1: \"+1\" is not a whole number (the numbers of a "
+                               "draw have no sign)";
+    QTest::newRow("a negative number") << QByteArray("2025-03-01,-1,2,3,4,5,6,7")
+                                       << "numbers: \"-1\" begins or ends with a hyphen";
     QTest::newRow("a hyphen at the end")
-        << QByteArray("2025-03-01,1-2-3-4-5-6-") << "\"1-2-3-4-5-6-\" is not";
+        << QByteArray("2025-03-01,1-2-3-4-5-6-")
+        << "numbers: \"1-2-3-4-5-6-\" begins or ends with a hyphen";
+    QTest::newRow("a long field is cut")
+        << QByteArray("2025-03-01,1,2,3,4,5,6,") + QByteArray(60, 'x')
+        << "extra number 1: \"" + QString(40, QLatin1Char('x')) + "...\" is not a whole number";
 }
 
 void TestImport::rejectsInvalidRows()
@@ -170,8 +219,168 @@ void TestImport::rejectsInvalidRows()
     QCOMPARE(parsed.Rows.size(), 1);
     QCOMPARE(parsed.Problems.size(), 1);
     QCOMPARE(parsed.Problems.at(0).Line, 3);
-    QVERIFY2(parsed.Problems.at(0).Reason.startsWith(reason),
-             qPrintable(parsed.Problems.at(0).Reason));
+    QCOMPARE(parsed.Problems.at(0).Reason, reason);
+}
+
+void TestImport::aFirstRowIsAHeaderOnlyWithoutNumbers_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<bool>("header");
+    QTest::newRow("names of columns") << QByteArray("date,n1,n2,n3,n4,n5,e1,e2") << true;
+    QTest::newRow("names in German") << QByteArray("Datum,Zahl 1,Zahl 2") << true;
+    QTest::newRow("quoted names") << QByteArray("\"Date\",\"Numbers\"") << true;
+    QTest::newRow("a bad date before numbers") << QByteArray("2026-02-30,1,2,3,4,5,1,2") << false;
+    QTest::newRow("a bad date alone") << QByteArray("2026-02-30,,") << false;
+    QTest::newRow("a word before numbers") << QByteArray("Ziehung,1,2,3,4,5,1,2") << false;
+    QTest::newRow("numbers in one column") << QByteArray("x,1 2 3 4 5,1 2") << false;
+    QTest::newRow("a full-width digit") << QByteArray("date,\xEF\xBC\x91") << false;
+}
+
+void TestImport::aFirstRowIsAHeaderOnlyWithoutNumbers()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(bool, header);
+    const TParsedFile parsed = TCsvDrawReader::Parse(
+        QString::fromUtf8(first + "\n2025-03-07,5,12,23,34,45,3,9\n"), kEurojackpot);
+    QCOMPARE(parsed.Rows.size(), 1);
+    QCOMPARE(parsed.Read, header ? 1 : 2);
+    QCOMPARE(parsed.Problems.size(), header ? 0 : 1);
+    if (!header)
+        QCOMPARE(parsed.Problems.at(0).Line, 1);
+}
+
+void TestImport::decodesByTheByteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("text"); // empty: refused
+    const QString text = QStringLiteral("2025-03-07,5,12,23,34,45,3,9\n");
+    QByteArray le("\xFF\xFE", 2);
+    QByteArray be("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("UTF-8") << text.toUtf8() << text;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << text;
+    QTest::newRow("UTF-16, little-endian") << le << text;
+    QTest::newRow("UTF-16, big-endian") << be << text;
+    QTest::newRow("UTF-16 without its mark") << le.mid(2) << QString();
+    QTest::newRow("one NUL byte is a character")
+        << QByteArray("1\0002", 3) << QStringLiteral("1") + QChar(0) + "2";
+}
+
+void TestImport::decodesByTheByteOrderMark()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, text);
+    if (text.isEmpty()) {
+        try {
+            TCsvDrawReader::Decode(data, "f.csv");
+            QFAIL("UTF-16 without a byte order mark was read");
+        } catch (const EDrawscopeError& e) {
+            QVERIFY2(e.Message().contains("f.csv looks like UTF-16 text without a byte order mark"),
+                     qPrintable(e.Message()));
+        }
+        return;
+    }
+    QCOMPARE(TCsvDrawReader::Decode(data, "f.csv"), text);
+    QCOMPARE(
+        Describe(TCsvDrawReader::Parse(TCsvDrawReader::Decode(data, "f.csv"), kEurojackpot).Rows)
+                .size() > 0,
+        text.startsWith("2025"));
+}
+
+void TestImport::aListLongerThanTheDatabaseKeepsIsRefused()
+{
+    // 100 numbers of ten digits make 1099 characters, over the column's 1000.
+    const TLottery wide(9, 1, "Wide", 100, 1, 2000000000, 0, 0, 0, "XX");
+    QByteArray row("2025-03-01");
+    for (int i = 0; i < 100; ++i)
+        row += "," + QByteArray::number(1000000000 + i);
+    const TParsedFile parsed = TCsvDrawReader::Parse(QString::fromLatin1(row), wide);
+    QCOMPARE(parsed.Problems.size(), 1);
+    QCOMPARE(parsed.Problems.at(0).Reason,
+             QStringLiteral("main numbers: together 1099 characters, more than the 1000 that the "
+                            "database keeps"));
+}
+
+void TestImport::theCheckOfADraw_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QList<int>>("main");
+    QTest::addColumn<QList<int>>("extra");
+    QTest::addColumn<int>("reason"); // -1: sound
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("index");
+    const QDate day(2025, 3, 7);
+    const QList<int> main{5, 12, 23, 34, 45};
+    const int none = -1;
+    const int mainKind = int(TNumberKind::Main);
+    const int extraKind = int(TNumberKind::Extra);
+    QTest::newRow("sound") << day << main << QList<int>{3, 9} << none << 0 << -1;
+    QTest::newRow("without extra numbers") << day << main << QList<int>{} << none << 0 << -1;
+    QTest::newRow("the first day") << QDate(100, 1, 1) << main << QList<int>{} << none << 0 << -1;
+    QTest::newRow("the last day") << QDate(9999, 12, 31) << main << QList<int>{} << none << 0 << -1;
+    QTest::newRow("before the first day") << QDate(99, 12, 31) << main << QList<int>{}
+                                          << int(TDrawProblem::DateOutOfRange) << mainKind << -1;
+    QTest::newRow("no date") << QDate() << main << QList<int>{} << int(TDrawProblem::DateOutOfRange)
+                             << mainKind << -1;
+    QTest::newRow("too few") << day << QList<int>{1, 2} << QList<int>{} << int(TDrawProblem::TooFew)
+                             << mainKind << -1;
+    QTest::newRow("too many extra")
+        << day << main << QList<int>{1, 2, 3} << int(TDrawProblem::TooMany) << extraKind << -1;
+    QTest::newRow("below the range") << day << QList<int>{1, 2, 0, 4, 5} << QList<int>{}
+                                     << int(TDrawProblem::OutOfRange) << mainKind << 2;
+    QTest::newRow("an extra above its range")
+        << day << main << QList<int>{12, 13} << int(TDrawProblem::OutOfRange) << extraKind << 1;
+    QTest::newRow("twice") << day << QList<int>{7, 2, 3, 7, 5} << QList<int>{}
+                           << int(TDrawProblem::Twice) << mainKind << 3;
+    QTest::newRow("the same number as main and extra is sound")
+        << day << main << QList<int>{5} << none << 0 << -1;
+}
+
+void TestImport::theCheckOfADraw()
+{
+    QFETCH(QDate, date);
+    QFETCH(QList<int>, main);
+    QFETCH(QList<int>, extra);
+    QFETCH(int, reason);
+    QFETCH(int, kind);
+    QFETCH(int, index);
+    const std::optional<TDrawProblem> problem = TDrawCheck::Check(kEurojackpot, date, main, extra);
+    QCOMPARE(problem.has_value(), reason != -1);
+    if (!problem)
+        return;
+    QCOMPARE(int(problem->Reason), reason);
+    QCOMPARE(int(problem->Kind), kind);
+    QCOMPARE(problem->Index, index);
+}
+
+void TestImport::visibleShowsWhatCannotBeSeen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "12 a-b"
+                           << "12 a-b";
+    QTest::newRow("NUL and tab") << QStringLiteral("1\0002\t") << "1\\x002\\x09";
+    QTest::newRow("delete") << QString::fromUtf16(u"\u007F") << "\\x7f";
+    QTest::newRow("letters of other scripts stay") << "Ziehungsdatum Дата ü"
+                                                   << "Ziehungsdatum Дата ü";
+    QTest::newRow("a full-width digit") << QString::fromUtf16(u"\uFF11") << "U+FF11";
+    QTest::newRow("an Arabic-Indic digit") << QString::fromUtf16(u"\u0663") << "U+0663";
+    QTest::newRow("a byte order mark") << QChar(0xFEFF) + QStringLiteral("7") << "U+FEFF7";
+    QTest::newRow("a character beyond 16 bits")
+        << QString::fromUtf16(u"\U0001D7D9") << "U+1D7D9"; // a mathematical digit one
+    QTest::newRow("a symbol beyond 16 bits stays")
+        << QString::fromUtf16(u"\U0001F600") << QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << "U+D800";
+}
+
+void TestImport::visibleShowsWhatCannotBeSeen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(TDrawCheck::Visible(text), shown);
 }
 
 void TestImport::storedDrawsAreNotDoubled()
@@ -261,18 +470,39 @@ void TestImport::commandLine_data()
                                  << 0 << 2 << "2 added, 0 skipped as already stored, 1 rejected";
     QTest::newRow("help") << QStringList{"--help"} << 0 << 0 << "--skip-invalid";
     QTest::newRow("an unknown lottery")
-        << QStringList{"--lottery", "Keno", "--database", "DB", "FILE"} << 2 << 0
+        << QStringList{"--lottery", "Keno", "--database", "DB", "FILE"} << 3 << 0
         << "There is no lottery \"Keno\".";
     QTest::newRow("a missing file")
-        << QStringList{"--lottery", "2", "--database", "DB", "/nonexistent.csv"} << 2 << 0
+        << QStringList{"--lottery", "2", "--database", "DB", "/nonexistent.csv"} << 3 << 0
         << "There is no file /nonexistent.csv.";
+    QTest::newRow("a folder for the file")
+        << QStringList{"--lottery", "2", "--database", "DB", "FOLDER"} << 3 << 0
+        << "is a folder, not a file.";
+    QTest::newRow("a missing database")
+        << QStringList{"--lottery", "2", "--database", "/nonexistent/X.FDB", "FILE"} << 3 << 0
+        << "Error: ";
     QTest::newRow("no lottery") << QStringList{"--database", "DB", "FILE"} << 2 << 0 << "Usage:";
+    QTest::newRow("no file") << QStringList{"--lottery", "2", "--database", "DB"} << 2 << 0
+                             << "Usage:";
+    QTest::newRow("two files") << QStringList{"--lottery", "2", "--database", "DB", "FILE", "FILE"}
+                               << 2 << 0 << "Usage:";
     QTest::newRow("an unknown date format")
         << QStringList{"--lottery", "2", "--date-format", "yy", "--database", "DB", "FILE"} << 2
         << 0 << "Unknown date format";
-    QTest::newRow("a missing database")
-        << QStringList{"--lottery", "2", "--database", "/nonexistent/X.FDB", "FILE"} << 2 << 0
-        << "Error: ";
+    QTest::newRow("an unknown option")
+        << QStringList{"--lottery", "2", "--skip-invalids", "--database", "DB", "FILE"} << 2 << 0
+        << "Unknown option 'skip-invalids'.";
+    QTest::newRow("the lottery twice")
+        << QStringList{"--lottery", "2", "--lottery", "1", "--database", "DB", "FILE"} << 2 << 0
+        << "--lottery is given 2 times; give it once.";
+    QTest::newRow("the database twice")
+        << QStringList{"--lottery", "2", "--database", "DB", "--database=DB", "FILE"} << 2 << 0
+        << "--database is given 2 times";
+    QTest::newRow("an option without its value")
+        << QStringList{"--database", "DB", "FILE", "--lottery"} << 2 << 0
+        << "Missing value after '--lottery'.";
+    QTest::newRow("the exit codes in the help")
+        << QStringList{"--help"} << 0 << 0 << "2 when the command line was wrong";
 }
 
 void TestImport::commandLine()
@@ -289,6 +519,10 @@ void TestImport::commandLine()
     for (QString& a : arguments) {
         if (a == QLatin1String("FILE"))
             a = file;
+        else if (a == QLatin1String("FOLDER"))
+            a = dir.path();
+        else if (a == QLatin1String("--database=DB"))
+            a = "--database=" + db.Path();
         else if (a == QLatin1String("DB"))
             a = db.Path();
     }

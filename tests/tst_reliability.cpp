@@ -371,7 +371,9 @@ void TestReliability::hostileTextsInTheEditor()
             edit->setText("1");
         dialog.MainEdits[2]->setText(text);
         dialog.btnOKClick();
-        QCOMPARE(FMessages, QStringList{"Values are not valid!"});
+        QCOMPARE(FMessages.size(), 1);
+        QVERIFY2(FMessages.at(0).startsWith("Values are not valid!\nMain numbers, N 3: "),
+                 qPrintable(FMessages.at(0)));
     }
     DM->SetPeriod(QDate(1900, 1, 1), QDate(2999, 1, 1));
     QVERIFY(DM->GetDraws(1).isEmpty());

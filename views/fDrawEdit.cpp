@@ -1,7 +1,7 @@
 #include "fDrawEdit.h"
 
 #include "dmMain.h"
-#include "uControls.h"
+#include "uDrawCheck.h"
 #include "uMessages.h"
 #include "uNumberUtils.h"
 #include "uValidators.h"
@@ -14,6 +14,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Tab leaves the date for the next box instead of stepping through day, month and year; the
+// arrow keys and the separator still move between them.
+class TDateField : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool ANext) override { return QWidget::focusNextPrevChild(ANext); }
+};
+
+} // namespace
 
 TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
                          const std::optional<TDraw>& ADraw)
@@ -40,10 +55,11 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     pnlTitle->setFont(titleFont);
     layout->addWidget(pnlTitle);
 
-    dtpDate = new QDateEdit(this);
+    dtpDate = new TDateField(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dtpDate->setCalendarPopup(true);
+    dtpDate->setDateRange(TDrawCheck::FirstDate(), TDrawCheck::LastDate());
     dtpDate->setFixedHeight(23);
     layout->addWidget(dtpDate);
 
@@ -80,17 +96,26 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     }
     layout->addLayout(buttons);
 
-    setTabOrder(btnOK, btnCancel);
-    setTabOrder(btnCancel, dtpDate);
     connect(btnOK, &QPushButton::clicked, this, &TfmDrawEdit::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmDrawEdit::btnCancelClick);
 
     Init();
     ApplyLanguage();
     if (!FLoadProblem.isEmpty()) {
-        lblProblem->setText(FLoadProblem + QStringLiteral("Enter the numbers again."));
+        const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+        lblProblem->setText(FLoadProblem +
+                            TTranslations::GetText(code, QStringLiteral("DRAW_ENTER_AGAIN")));
         lblProblem->show();
     }
+
+    // The keyboard goes the way the eye reads: the date, the numbers, then OK and Cancel.
+    QList<QWidget*> chain{dtpDate};
+    for (QLineEdit* edit : MainEdits + ExtraEdits)
+        chain.append(edit);
+    chain << btnOK << btnCancel;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+    dtpDate->setFocus();
 }
 
 void TfmDrawEdit::Init()
@@ -107,14 +132,14 @@ void TfmDrawEdit::BuildControls()
 {
     MainEdits =
         BuildGroup(gbxMainNumbers, FLottery.MainCount(), FDraw ? FDraw->MainNumbers() : QString(),
-                   QStringLiteral("main numbers"));
-    ExtraEdits =
-        BuildGroup(gbxExtraNumbers, FLottery.ExtraCount(),
-                   FDraw ? FDraw->ExtraNumbers() : QString(), QStringLiteral("extra numbers"));
+                   QStringLiteral("DRAW_STORED_MAIN_UNREADABLE"));
+    ExtraEdits = BuildGroup(gbxExtraNumbers, FLottery.ExtraCount(),
+                            FDraw ? FDraw->ExtraNumbers() : QString(),
+                            QStringLiteral("DRAW_STORED_EXTRA_UNREADABLE"));
 }
 
 QList<QLineEdit*> TfmDrawEdit::BuildGroup(QGroupBox* AGroup, int ACount, const QString& AStored,
-                                          const QString& AWhat)
+                                          const QString& AUnreadableKey)
 {
     const int marginTop = 27;
     const int marginLeft = 35;
@@ -127,9 +152,11 @@ QList<QLineEdit*> TfmDrawEdit::BuildGroup(QGroupBox* AGroup, int ACount, const Q
     if (!FIsNew) {
         try {
             values = TNumberUtils::ParseNumbers(AStored);
-        } catch (const EConvertError& e) {
-            FLoadProblem += QStringLiteral("The stored %1 \"%2\" are not a list of numbers (%3). ")
-                                .arg(AWhat, AStored.left(60), e.Message());
+        } catch (const EConvertError&) {
+            const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+            FLoadProblem += TTranslations::GetText(code, AUnreadableKey)
+                                .arg(TDrawCheck::Visible(QStringView(AStored).left(60))) +
+                            QLatin1Char(' ');
         }
     }
 
@@ -160,19 +187,113 @@ void TfmDrawEdit::ApplyLanguage()
     btnCancel->setText(TTranslations::GetText(code, QStringLiteral("BTN_CANCEL")));
 }
 
+bool TfmDrawEdit::ReadNumbers(QList<int>& AMain, QList<int>& AExtra)
+{
+    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+    auto text = [&](const char* AKey) {
+        return TTranslations::GetText(code, QString::fromLatin1(AKey));
+    };
+    auto edits = [&](TNumberKind AKind) {
+        return AKind == TNumberKind::Main ? MainEdits : ExtraEdits;
+    };
+    auto refuse = [&](QWidget* AFocus, const QString& AWhere, const QString& AReason) {
+        QString message = text("VALUES_NOT_VALID");
+        if (!AReason.isEmpty())
+            message += QLatin1Char('\n') +
+                       (AWhere.isEmpty() ? QString() : AWhere + QStringLiteral(": ")) + AReason;
+        TMessages::Show(this, message);
+        AFocus->setFocus();
+        return false;
+    };
+    // "Main numbers, N 3": the group's caption and the box's label.
+    auto box = [&](TNumberKind AKind, int AIndex) {
+        return (AKind == TNumberKind::Main ? gbxMainNumbers : gbxExtraNumbers)->title() +
+               QStringLiteral(", N %1").arg(AIndex + 1);
+    };
+
+    const QDate date = dtpDate->date();
+    const TDrawRules rules = TDrawRules::For(FLottery, date);
+    AMain.clear();
+    AExtra.clear();
+    for (const TNumberKind kind : {TNumberKind::Main, TNumberKind::Extra}) {
+        const QList<QLineEdit*> boxes = edits(kind);
+        QList<int>& into = kind == TNumberKind::Main ? AMain : AExtra;
+        for (int i = 0; i < boxes.size(); ++i) {
+            const QString typed = boxes.at(i)->text();
+            int value = 0;
+            switch (TValidators::ReadBox(typed, value)) {
+            case TValidators::Number:
+                into.append(value);
+                continue;
+            case TValidators::Empty:
+                return refuse(boxes.at(i), box(kind, i), text("DRAW_BOX_EMPTY"));
+            case TValidators::TooLong:
+                return refuse(boxes.at(i), box(kind, i),
+                              text("DRAW_BOX_TOO_LONG").arg(typed.size()));
+            case TValidators::TooLarge:
+                return refuse(
+                    boxes.at(i), box(kind, i),
+                    text("DRAW_BOX_OUTSIDE")
+                        .arg(typed.trimmed())
+                        .arg(kind == TNumberKind::Main ? rules.MainStart : rules.ExtraStart)
+                        .arg(kind == TNumberKind::Main ? rules.MainFinish : rules.ExtraFinish));
+            case TValidators::NotWhole:
+                return refuse(boxes.at(i), box(kind, i),
+                              text("DRAW_BOX_NOT_WHOLE").arg(TDrawCheck::Visible(typed)));
+            }
+        }
+    }
+
+    const std::optional<TDrawProblem> problem = TDrawCheck::Check(FLottery, date, AMain, AExtra);
+    if (!problem)
+        return true;
+    const QList<QLineEdit*> boxes = edits(problem->Kind);
+    QWidget* at = problem->Index >= 0 && problem->Index < boxes.size()
+                      ? static_cast<QWidget*>(boxes.at(problem->Index))
+                  : boxes.isEmpty() ? static_cast<QWidget*>(dtpDate)
+                                    : static_cast<QWidget*>(boxes.first());
+    switch (problem->Reason) {
+    case TDrawProblem::DateOutOfRange:
+        return refuse(dtpDate, {},
+                      text("DRAW_DATE_OUTSIDE")
+                          .arg(TDrawCheck::FirstDate().toString(QStringLiteral("dd.MM.yyyy")),
+                               TDrawCheck::LastDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    case TDrawProblem::OutOfRange:
+        return refuse(
+            at, box(problem->Kind, problem->Index),
+            text("DRAW_BOX_OUTSIDE").arg(problem->Value).arg(problem->Start).arg(problem->Finish));
+    case TDrawProblem::Twice:
+        return refuse(at, box(problem->Kind, problem->Index),
+                      text("DRAW_BOX_TWICE").arg(problem->Value).arg(problem->FirstIndex + 1));
+    case TDrawProblem::ListTooLong:
+        return refuse(
+            at, (problem->Kind == TNumberKind::Main ? gbxMainNumbers : gbxExtraNumbers)->title(),
+            text("DRAW_NUMBERS_TOO_LONG").arg(problem->Count).arg(problem->Needed));
+    case TDrawProblem::TooFew:
+    case TDrawProblem::TooMany:
+        break; // the dialog has a box for every number of the lottery
+    }
+    return refuse(at, {}, {});
+}
+
 void TfmDrawEdit::btnOKClick()
 {
-    if (!TValidators::ValidateEdit(this))
+    QList<int> main;
+    QList<int> extra;
+    if (!ReadNumbers(main, extra))
         return;
     try {
-        const QString mainNumbers = TControls::GetEditValues(gbxMainNumbers);
-        const QString extraNumbers = TControls::GetEditValues(gbxExtraNumbers);
+        // The plain form: what was typed as 007 or +7 is stored as 7.
+        const QString mainNumbers = TDrawCheck::JoinNumbers(main);
+        const QString extraNumbers = TDrawCheck::JoinNumbers(extra);
         if (!DM)
             throw EDrawscopeError(QStringLiteral("There is no database connection."));
-        if (FIsNew)
-            DM->AddDraw(FLottery.ID(), dtpDate->date(), mainNumbers, extraNumbers);
-        else
+        if (FIsNew) {
+            FSavedDrawId = DM->AddDraw(FLottery.ID(), dtpDate->date(), mainNumbers, extraNumbers);
+        } else {
             DM->UpdateDraw(FDraw->ID(), dtpDate->date(), mainNumbers, extraNumbers);
+            FSavedDrawId = FDraw->ID();
+        }
         accept();
     } catch (const EDrawscopeError& e) {
         TMessages::Show(this, QStringLiteral("Error: ") + e.Message());

@@ -26,6 +26,9 @@ public:
 
     void ApplyLanguage() override;
 
+    // The id of the draw that OK stored, added or edited; 0 before that.
+    int SavedDrawId() const { return FSavedDrawId; }
+
     // A problem with the draw as stored (a number text that is not a number list), found while
     // filling the boxes; empty when there is none.
     QString LoadProblem() const { return FLoadProblem; }
@@ -51,10 +54,14 @@ private:
     void Init();
     void BuildControls();
     QList<QLineEdit*> BuildGroup(QGroupBox* AGroup, int ACount, const QString& AStored,
-                                 const QString& AWhat);
+                                 const QString& AUnreadableKey);
+    // The numbers of the boxes, checked as a draw of the lottery on the chosen date. At the
+    // first box that is wrong it tells the user which box and why, focuses it and returns false.
+    bool ReadNumbers(QList<int>& AMain, QList<int>& AExtra);
 
     TLottery FLottery;
     std::optional<TDraw> FDraw;
     bool FIsNew = false;
     QString FLoadProblem;
+    int FSavedDrawId = 0;
 };

@@ -232,6 +232,21 @@ void TfrmDraws::ShowEditor(const std::optional<TDraw>& ADraw)
     TfmDrawEdit dialog(this, *FLottery, ADraw);
     if (dialog.exec() == QDialog::Accepted) {
         SetData(FLottery);
+        SelectDraw(dialog.SavedDrawId());
         grdData->viewport()->update();
+    }
+}
+
+void TfrmDraws::SelectDraw(int ADrawId)
+{
+    // A draw dated outside the period is not in the list; then nothing is selected.
+    for (int row = 0; row < FModel->DrawCount(); ++row) {
+        if (FModel->Draw(row).ID() == ADrawId) {
+            const QModelIndex index = FModel->index(row, 0);
+            grdData->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+            grdData->scrollTo(index);
+            return;
+        }
     }
 }

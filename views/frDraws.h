@@ -93,6 +93,8 @@ private:
     void grdDataSelectCell(const QModelIndex& ACurrent);
     std::optional<TDraw> GetSelectedDraw() const;
     void ShowEditor(const std::optional<TDraw>& ADraw);
+    // Makes the draw with this id the current and selected row, when the list holds it.
+    void SelectDraw(int ADrawId);
 
     TOptionalLottery FLottery;
     TDrawsModel* FModel = nullptr;

@@ -1,10 +1,9 @@
 #include "uValidators.h"
 
-#include "uMessages.h"
+#include "uNumberUtils.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QLineEdit>
+#include <algorithm>
+#include <limits>
 
 bool TValidators::IsWholeNumber(QStringView AText)
 {
@@ -31,25 +30,25 @@ bool TValidators::IsWholeNumber(QStringView AText)
     return negative || value <= std::numeric_limits<int>::max();
 }
 
-bool TValidators::ValidateEdit(QWidget* AControl)
+TValidators::TBoxContent TValidators::ReadBox(QStringView AText, int& AValue)
 {
-    for (QObject* child : AControl->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget)
-            continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            if (!IsWholeNumber(edit->text())) {
-                TMessages::Show(AControl->window(), QStringLiteral("Values are not valid!"));
-                edit->setFocus();
-                return false;
-            }
-            continue;
-        }
-        // A date or spin box keeps a line edit of its own inside: that is no number box.
-        if (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget))
-            continue;
-        if (!ValidateEdit(widget))
-            return false;
-    }
-    return true;
+    if (AText.trimmed().isEmpty())
+        return Empty;
+    if (AText.size() > MaxBoxLength)
+        return TooLong;
+    // The number lists of the database are read the same way, so the stored form is the number
+    // that was typed.
+    if (IsWholeNumber(AText) && TNumberUtils::TryParseNumber(AText, AValue))
+        return Number;
+    qsizetype i = 0;
+    while (i < AText.size() && AText.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i < AText.size() && (AText.at(i) == QLatin1Char('+') || AText.at(i) == QLatin1Char('-')))
+        ++i;
+    const QStringView digits = AText.mid(i);
+    const bool allDigits =
+        !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+    return allDigits ? TooLarge : NotWhole;
 }

@@ -2,15 +2,25 @@
 
 #include <QStringView>
 
-class QWidget;
-
 class TValidators
 {
 public:
-    // Checks every edit box inside AControl, depth first in the order of the controls. At the
-    // first box that does not hold a whole number it shows "Values are not valid!", gives that
-    // box the focus and returns false; the caller then stops what it was doing.
-    static bool ValidateEdit(QWidget* AControl);
+    // What a number box of the draw editor holds.
+    enum TBoxContent
+    {
+        Number,   // a whole number, read into AValue
+        Empty,    // nothing, or blanks only
+        TooLong,  // more characters than any whole number in range needs
+        TooLarge, // digits, maybe signed, beyond the signed 32-bit range
+        NotWhole, // anything else
+    };
+
+    // The longest box text that can be a whole number: "-2147483648".
+    static constexpr int MaxBoxLength = 11;
+
+    // Reads a number box: IsWholeNumber decides, after the checks for an empty and for a long
+    // text; AValue is set only for a Number.
+    static TBoxContent ReadBox(QStringView AText, int& AValue);
 
     // A whole number: optional leading blanks, an optional sign, decimal digits and nothing
     // after them, within the signed 32-bit range.
