@@ -67,6 +67,11 @@ const TEntry kTexts[] = {
      u"Consistency of rhythm: closer to 1 means more regular appearance",
      u"Maß für die Gleichmäßigkeit: je näher an 1, desto regelmäßiger",
      u"Показатель регулярности: чем ближе к 1, тем стабильнее ритм"},
+    // The wait window and the draws grid's note on a draw whose numbers cannot be read.
+    {u"DOWNLOADING", u"Downloading...", u"Wird geladen...", u"Загрузка..."},
+    {u"DRAW_NUMBERS_UNREADABLE", u"The stored numbers of this draw are not a list of numbers.",
+     u"Die gespeicherten Zahlen dieser Ziehung sind keine gültige Zahlenliste.",
+     u"Сохранённые номера этого розыгрыша не являются списком чисел."},
 };
 
 } // namespace

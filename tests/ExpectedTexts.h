@@ -61,4 +61,9 @@ inline const TExpectedText kExpectedTexts[] = {
      "Consistency of rhythm: closer to 1 means more regular appearance",
      "Maß für die Gleichmäßigkeit: je näher an 1, desto regelmäßiger",
      "Показатель регулярности: чем ближе к 1, тем стабильнее ритм"},
+    // The wait window and the draws grid's note on a draw whose numbers cannot be read.
+    {"DOWNLOADING", "Downloading...", "Wird geladen...", "Загрузка..."},
+    {"DRAW_NUMBERS_UNREADABLE", "The stored numbers of this draw are not a list of numbers.",
+     "Die gespeicherten Zahlen dieser Ziehung sind keine gültige Zahlenliste.",
+     "Сохранённые номера этого розыгрыша не являются списком чисел."},
 };

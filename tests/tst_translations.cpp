@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <iterator>
+
 class TestTranslations : public QObject
 {
     Q_OBJECT
@@ -16,7 +18,7 @@ private slots:
     void fallsBackToTheKey_data();
     void fallsBackToTheKey();
     void withoutTableEveryLookupGivesItsKey();
-    void initTwiceKeepsThreeLanguagesOf41Keys();
+    void initTwiceKeepsThreeLanguagesOfEveryKey();
     void clearTwiceDoesNothingTheSecondTime();
     void textOutlivesClear();
 };
@@ -94,7 +96,7 @@ void TestTranslations::withoutTableEveryLookupGivesItsKey()
     QVERIFY(!TTranslations::IsInitialised());
 }
 
-void TestTranslations::initTwiceKeepsThreeLanguagesOf41Keys()
+void TestTranslations::initTwiceKeepsThreeLanguagesOfEveryKey()
 {
     TTranslations::Init();
     TTranslations::Init();
@@ -102,7 +104,7 @@ void TestTranslations::initTwiceKeepsThreeLanguagesOf41Keys()
     languages.sort();
     QCOMPARE(languages, (QStringList{"de", "en", "ru"}));
     for (const QString& lang : languages)
-        QCOMPARE(TTranslations::KeyCount(lang), 41);
+        QCOMPARE(TTranslations::KeyCount(lang), int(std::size(kExpectedTexts)));
     QCOMPARE(TTranslations::GetText("de", "GAPS"), QStringLiteral("Aussetzer"));
 }
 
