@@ -100,6 +100,11 @@ const TEntry kTexts[] = {
      u"Сохранённые дополнительные номера «%1» не являются списком чисел."},
     {u"DRAW_ENTER_AGAIN", u"Enter the numbers again.", u"Bitte geben Sie die Zahlen neu ein.",
      u"Введите номера заново."},
+    // The wait window and the draws grid's note on a draw whose numbers cannot be read.
+    {u"DOWNLOADING", u"Downloading...", u"Wird geladen...", u"Загрузка..."},
+    {u"DRAW_NUMBERS_UNREADABLE", u"The stored numbers of this draw are not a list of numbers.",
+     u"Die gespeicherten Zahlen dieser Ziehung sind keine gültige Zahlenliste.",
+     u"Сохранённые номера этого розыгрыша не являются списком чисел."},
 };
 
 } // namespace

@@ -94,4 +94,9 @@ inline const TExpectedText kExpectedTexts[] = {
      "Сохранённые дополнительные номера «%1» не являются списком чисел."},
     {"DRAW_ENTER_AGAIN", "Enter the numbers again.", "Bitte geben Sie die Zahlen neu ein.",
      "Введите номера заново."},
+    // The wait window and the draws grid's note on a draw whose numbers cannot be read.
+    {"DOWNLOADING", "Downloading...", "Wird geladen...", "Загрузка..."},
+    {"DRAW_NUMBERS_UNREADABLE", "The stored numbers of this draw are not a list of numbers.",
+     "Die gespeicherten Zahlen dieser Ziehung sind keine gültige Zahlenliste.",
+     "Сохранённые номера этого розыгрыша не являются списком чисел."},
 };

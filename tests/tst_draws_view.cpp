@@ -1,4 +1,5 @@
 // The draws view offscreen, on a real database.
+#include "CaptionCheck.h"
 #include "TestDatabase.h"
 #include "dmMain.h"
 #include "fDrawEdit.h"
@@ -57,6 +58,11 @@ private slots:
     void theSavedDrawIsSelectedAfterOk();
     void unreadableNumbersPaintWithoutFailing();
     void captionsFollowTheLanguage();
+    void captionsFitEveryLanguage_data();
+    void captionsFitEveryLanguage();
+    void unreadableDrawTooltip_data();
+    void unreadableDrawTooltip();
+    void aRangeOfRowsCanBeSelected();
     void withoutLottery();
     void modelPassesTheTester();
 
@@ -246,6 +252,89 @@ void TestDrawsView::captionsFollowTheLanguage()
     QCOMPARE(view.btnEdit->text(), QStringLiteral("Bearbeiten"));
     QCOMPARE(view.lblDrawsCountTitle->text(), QStringLiteral("Anzahl der Ziehungen"));
     QCOMPARE(view.lblPeriodValue->text(), QStringLiteral("01.03.2025 - 31.03.2025"));
+}
+
+void TestDrawsView::captionsFitEveryLanguage_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("en") << 1 << "en";
+    QTest::newRow("de") << 2 << "de";
+    QTest::newRow("ru") << 3 << "ru";
+}
+
+void TestDrawsView::captionsFitEveryLanguage()
+{
+    QFETCH(int, languageId);
+    QFETCH(QString, code);
+    DM->AddDraw(1, QDate(2025, 3, 5), "1,2,3,4,5,6", "7");
+    TfrmDraws view(nullptr);
+    view.resize(781, 561);
+    view.show();
+    view.SetData(kLotto);
+    const QSize buttonSize = view.btnEdit->size();
+    DM->SetCurrentLanguage(TLanguage(languageId, code, code, false, true));
+    view.ApplyLanguage();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = CutCaptions(&view);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    // At least as designed, one size for both, the same in every language.
+    QCOMPARE(view.btnEdit->size(), buttonSize);
+    QCOMPARE(view.btnAdd->size(), buttonSize);
+    QVERIFY(buttonSize.width() >= 100);
+    QCOMPARE(buttonSize.height(), 35);
+}
+
+void TestDrawsView::unreadableDrawTooltip_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en") << 1 << "en"
+                        << "The stored numbers of this draw are not a list of numbers.";
+    QTest::newRow("de") << 2 << "de"
+                        << "Die gespeicherten Zahlen dieser Ziehung sind keine gültige "
+                           "Zahlenliste.";
+    QTest::newRow("ru") << 3 << "ru"
+                        << "Сохранённые номера этого розыгрыша не являются списком чисел.";
+}
+
+void TestDrawsView::unreadableDrawTooltip()
+{
+    QFETCH(int, languageId);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    FDb->Exec("INSERT INTO draws (lottery_id, draw_date, main_numbers, extra_numbers) "
+              "VALUES (1, DATE '2025-03-05', '1,,3', '7')");
+    DM->AddDraw(1, QDate(2025, 3, 6), "1,2,3,4,5,6", "7");
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    DM->SetCurrentLanguage(TLanguage(languageId, code, code, false, true));
+    view.ApplyLanguage();
+    const QAbstractItemModel* m = view.grdData->model();
+    QCOMPARE(m->index(1, 0).data(Qt::ToolTipRole).toString(), text);
+    // A readable draw has no note.
+    QVERIFY(!m->index(0, 0).data(Qt::ToolTipRole).isValid());
+}
+
+void TestDrawsView::aRangeOfRowsCanBeSelected()
+{
+    for (int day = 5; day <= 8; ++day)
+        DM->AddDraw(1, QDate(2025, 3, day), "1,2,3,4,5,6", "7");
+    TfrmDraws view(nullptr);
+    view.resize(781, 561);
+    view.show();
+    view.SetData(kLotto);
+    const auto cellCentre = [&view](int ARow) {
+        return view.grdData->visualRect(view.grdData->model()->index(ARow, 2)).center();
+    };
+    QTest::mouseClick(view.grdData->viewport(), Qt::LeftButton, {}, cellCentre(0));
+    QTest::mouseClick(view.grdData->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(2));
+    // Whole rows, 0 to 2; Edit takes the current one.
+    QCOMPARE(view.grdData->selectionModel()->selectedRows().size(), 3);
+    QVERIFY(!view.grdData->selectionModel()->isRowSelected(3, {}));
+    QCOMPARE(view.grdData->currentIndex().row(), 2);
+    QVERIFY(view.btnEdit->isEnabled());
 }
 
 void TestDrawsView::withoutLottery()

@@ -46,6 +46,8 @@ private slots:
     void headerTitleInTheCurrentLanguage();
     void extraModePaintsRedBalls();
     void ownerDisabledUntilTheLoadHasRun();
+    void waitWindowInTheCurrentLanguage_data();
+    void waitWindowInTheCurrentLanguage();
     void viewDestroyedWhileItsLoadIsPendingIsNotTouched();
     void switchWhileALoadIsPendingKeepsOneWaitWindow();
     void failingLoadClosesTheWaitWindowAndReports();
@@ -172,6 +174,35 @@ void TestFrequencyView::ownerDisabledUntilTheLoadHasRun()
     QVERIFY(WaitForLoad(*view));
     QVERIFY(owner.isEnabled());
     QVERIFY(!view->findChild<TfmWait*>());
+}
+
+void TestFrequencyView::waitWindowInTheCurrentLanguage_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en") << 1 << "en"
+                        << "Downloading...";
+    QTest::newRow("de") << 2 << "de"
+                        << "Wird geladen...";
+    QTest::newRow("ru") << 3 << "ru"
+                        << "Загрузка...";
+}
+
+void TestFrequencyView::waitWindowInTheCurrentLanguage()
+{
+    QFETCH(int, languageId);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    DM->SetCurrentLanguage(TLanguage(languageId, code, code, false, true));
+    TfrmFrequency view(nullptr);
+    view.SetData(kEurojackpot);
+    auto* wait = view.findChild<TfmWait*>();
+    QVERIFY(wait);
+    QCOMPARE(wait->lblInfo->text(), text);
+    QVERIFY(wait->lblInfo->fontMetrics().horizontalAdvance(text) <=
+            wait->lblInfo->contentsRect().width());
+    QVERIFY(WaitForLoad(view));
 }
 
 void TestFrequencyView::viewDestroyedWhileItsLoadIsPendingIsNotTouched()

@@ -103,6 +103,12 @@ void ClickTitle(QTableView* AGrid, int AColumn)
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
 }
 
+// A grid's sort state as "FIELD DIRECTION".
+QString State(const TSortState& ASort)
+{
+    return ASort.SelectedField() + QLatin1Char(' ') + ASort.OrderBy();
+}
+
 void SetConnectionOpen(bool AOpen)
 {
     QSqlDatabase db = QSqlDatabase::database(DM->ConnectionName(), false);
@@ -242,8 +248,8 @@ void TestGapsView::loadsBothGrids()
     QCOMPARE(OrderFault(view->DBGridExtra, "NUMBER ASC"), QString());
     QCOMPARE(view->DBGrid->model()->index(0, 0).data().toString(), QStringLiteral("1"));
     QCOMPARE(view->DBGridExtra->model()->index(0, 0).data().toString(), QStringLiteral("0"));
-    QCOMPARE(view->SelectedField(), QStringLiteral("NUMBER"));
-    QCOMPARE(view->OrderBy(), QStringLiteral("ASC"));
+    QCOMPARE(State(view->MainSort()), QStringLiteral("NUMBER ASC"));
+    QCOMPARE(State(view->ExtraSort()), QStringLiteral("NUMBER ASC"));
     // The view keeps the period that it was given, whatever the data module holds later.
     DM->SetPeriod(QDate(2020, 1, 1), QDate(2020, 1, 2));
     view->ApplyLanguage();
@@ -281,36 +287,34 @@ void TestGapsView::cellsAsShown()
 
 void TestGapsView::titleClicksSort_data()
 {
-    // A click is "main 1" (grid, column); after each click, the view's state and the order
-    // that each grid shows.
+    // A click is "main 1" (grid, column); after each click, the order that each grid shows,
+    // which is also the sort state that each grid keeps.
     QTest::addColumn<QStringList>("clicks");
-    QTest::addColumn<QStringList>("states");
     QTest::addColumn<QStringList>("mainOrders");
     QTest::addColumn<QStringList>("extraOrders");
     QTest::newRow("Number first sorts descending, again ascending")
         << QStringList{"main 0", "main 0", "main 0"}
         << QStringList{"NUMBER DESC", "NUMBER ASC", "NUMBER DESC"}
-        << QStringList{"NUMBER DESC", "NUMBER ASC", "NUMBER DESC"}
         << QStringList{"NUMBER ASC", "NUMBER ASC", "NUMBER ASC"};
     QTest::newRow("the same in the extra grid")
-        << QStringList{"extra 0", "extra 0"} << QStringList{"NUMBER DESC", "NUMBER ASC"}
-        << QStringList{"NUMBER ASC", "NUMBER ASC"} << QStringList{"NUMBER DESC", "NUMBER ASC"};
-    QTest::newRow("a new column keeps the direction")
+        << QStringList{"extra 0", "extra 0"} << QStringList{"NUMBER ASC", "NUMBER ASC"}
+        << QStringList{"NUMBER DESC", "NUMBER ASC"};
+    QTest::newRow("another column sorts ascending first")
         << QStringList{"main 1", "main 1", "main 2", "main 0"}
-        << QStringList{"GAP ASC", "GAP DESC", "LAST_DRAW_DATE DESC", "NUMBER DESC"}
-        << QStringList{"GAP ASC", "GAP DESC", "LAST_DRAW_DATE DESC", "NUMBER DESC"}
+        << QStringList{"GAP ASC", "GAP DESC", "LAST_DRAW_DATE ASC", "NUMBER ASC"}
         << QStringList{"NUMBER ASC", "NUMBER ASC", "NUMBER ASC", "NUMBER ASC"};
-    QTest::newRow("the state is shared by the grids")
-        << QStringList{"main 1", "extra 1", "main 1"}
-        << QStringList{"GAP ASC", "GAP DESC", "GAP ASC"}
-        << QStringList{"GAP ASC", "GAP ASC", "GAP ASC"}
-        << QStringList{"NUMBER ASC", "GAP DESC", "GAP DESC"};
+    QTest::newRow("from descending to another column: ascending")
+        << QStringList{"extra 0", "extra 1"} << QStringList{"NUMBER ASC", "NUMBER ASC"}
+        << QStringList{"NUMBER DESC", "GAP ASC"};
+    QTest::newRow("each grid keeps its own state")
+        << QStringList{"main 1", "extra 1", "main 1", "extra 1"}
+        << QStringList{"GAP ASC", "GAP ASC", "GAP DESC", "GAP DESC"}
+        << QStringList{"NUMBER ASC", "GAP ASC", "GAP ASC", "GAP DESC"};
     QTest::newRow("Number in one grid, then in the other")
-        << QStringList{"main 0", "extra 0"} << QStringList{"NUMBER DESC", "NUMBER ASC"}
-        << QStringList{"NUMBER DESC", "NUMBER DESC"} << QStringList{"NUMBER ASC", "NUMBER ASC"};
+        << QStringList{"main 0", "extra 0"} << QStringList{"NUMBER DESC", "NUMBER DESC"}
+        << QStringList{"NUMBER ASC", "NUMBER DESC"};
     QTest::newRow("dates without a date first ascending, last descending")
         << QStringList{"extra 2", "extra 2", "main 2"}
-        << QStringList{"LAST_DRAW_DATE ASC", "LAST_DRAW_DATE DESC", "LAST_DRAW_DATE ASC"}
         << QStringList{"NUMBER ASC", "NUMBER ASC", "LAST_DRAW_DATE ASC"}
         << QStringList{"LAST_DRAW_DATE ASC", "LAST_DRAW_DATE DESC", "LAST_DRAW_DATE DESC"};
 }
@@ -318,7 +322,6 @@ void TestGapsView::titleClicksSort_data()
 void TestGapsView::titleClicksSort()
 {
     QFETCH(QStringList, clicks);
-    QFETCH(QStringList, states);
     QFETCH(QStringList, mainOrders);
     QFETCH(QStringList, extraOrders);
     const auto view = ShowView(Lottery(1));
@@ -333,7 +336,8 @@ void TestGapsView::titleClicksSort()
         ClickTitle(click.at(0) == QLatin1String("main") ? view->DBGrid : view->DBGridExtra,
                    click.at(1).toInt());
         const QString step = QStringLiteral("after click %1 (%2)").arg(i + 1).arg(clicks.at(i));
-        QCOMPARE(view->SelectedField() + QLatin1Char(' ') + view->OrderBy(), states.at(i));
+        QCOMPARE(State(view->MainSort()), mainOrders.at(i));
+        QCOMPARE(State(view->ExtraSort()), extraOrders.at(i));
         QVERIFY2(OrderFault(view->DBGrid, mainOrders.at(i)).isEmpty(),
                  qPrintable(step + ", main grid: " + OrderFault(view->DBGrid, mainOrders.at(i))));
         QVERIFY2(
@@ -364,11 +368,11 @@ void TestGapsView::resortReadsFreshRowsOfTheLastLoad()
     // The other grid is not touched until its own title is clicked, and then shows its kind.
     QCOMPARE(Shown(view->DBGridExtra).at(0), QStringLiteral("0|3|"));
     ClickTitle(view->DBGridExtra, 0);
-    QCOMPARE(OrderFault(view->DBGridExtra, "NUMBER ASC"), QString());
+    QCOMPARE(OrderFault(view->DBGridExtra, "NUMBER DESC"), QString());
     rows = Shown(view->DBGridExtra);
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(rows.at(0), QStringLiteral("0|0|24.01.2024"));
-    QCOMPARE(rows.at(7), QStringLiteral("7|1|17.01.2024"));
+    QCOMPARE(rows.at(9), QStringLiteral("0|0|24.01.2024"));
+    QCOMPARE(rows.at(9 - 7), QStringLiteral("7|1|17.01.2024"));
 }
 
 void TestGapsView::lotteryWithoutExtraNumbers()
@@ -385,8 +389,8 @@ void TestGapsView::lotteryWithoutExtraNumbers()
     ClickTitle(view->DBGridExtra, 1);
     QCOMPARE(view->DBGridExtra->model()->rowCount(), 0);
     ClickTitle(view->DBGrid, 1);
-    QCOMPARE(view->OrderBy(), QStringLiteral("DESC"));
-    QCOMPARE(OrderFault(view->DBGrid, "GAP DESC"), QString());
+    QCOMPARE(State(view->MainSort()), QStringLiteral("GAP ASC"));
+    QCOMPARE(OrderFault(view->DBGrid, "GAP ASC"), QString());
     QCOMPARE(view->DBGrid->model()->rowCount(), 45);
 }
 
@@ -475,14 +479,13 @@ void TestGapsView::failingQueries()
     SetConnectionOpen(false);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, view->DBGridTitleClick(1));
     // The state has moved on, the grid is empty, the other grid keeps its rows.
-    QCOMPARE(view->SelectedField(), QStringLiteral("GAP"));
-    QCOMPARE(view->OrderBy(), QStringLiteral("ASC"));
+    QCOMPARE(State(view->MainSort()), QStringLiteral("GAP ASC"));
     QCOMPARE(view->DBGrid->model()->rowCount(), 0);
     QCOMPARE(view->DBGridExtra->model()->rowCount(), 10);
 
     SetConnectionOpen(true);
     view->DBGridTitleClick(1);
-    QCOMPARE(view->OrderBy(), QStringLiteral("DESC"));
+    QCOMPARE(State(view->MainSort()), QStringLiteral("GAP DESC"));
     QCOMPARE(view->DBGrid->model()->rowCount(), 49);
     QCOMPARE(OrderFault(view->DBGrid, "GAP DESC"), QString());
 }
@@ -496,8 +499,8 @@ void TestGapsView::unknownColumnChangesNothing()
         view->DBGridTitleClick(column);
         view->DBGridExtraTitleClick(column);
     }
-    QCOMPARE(view->SelectedField(), QStringLiteral("GAP"));
-    QCOMPARE(view->OrderBy(), QStringLiteral("ASC"));
+    QCOMPARE(State(view->MainSort()), QStringLiteral("GAP ASC"));
+    QCOMPARE(State(view->ExtraSort()), QStringLiteral("NUMBER ASC"));
     QCOMPARE(Shown(view->DBGrid), rows);
     QCOMPARE(OrderFault(view->DBGridExtra, "NUMBER ASC"), QString());
 }

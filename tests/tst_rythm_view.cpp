@@ -1,7 +1,9 @@
 // The rhythm view offscreen, on a real database with a known history.
+#include "CaptionCheck.h"
 #include "TestDatabase.h"
 #include "dmMain.h"
 #include "frRythm.h"
+#include "uGrids.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLayout>
 #include <QLegend>
 #include <QLineSeries>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
@@ -85,6 +88,16 @@ QStringList ColumnTexts(const QAbstractItemModel* AModel, int AColumn)
     return texts;
 }
 
+// The draws (counted from 1) whose main numbers hold ANumber.
+QList<int> HitsOf(int ANumber)
+{
+    QList<int> hits;
+    for (int i = 0; i < History.size(); ++i)
+        if (History.at(i).contains(ANumber))
+            hits.append(i + 1);
+    return hits;
+}
+
 QList<QPointF> Timeline(const QList<int>& AHitDraws)
 {
     QList<QPointF> points;
@@ -116,9 +129,11 @@ private slots:
     void chartOfTheFirstNumber();
     void sortByTitleClicks_data();
     void sortByTitleClicks();
-    void cellClickMovesChartAndResortKeepsIt();
-    void keyboardMovesDetailsButNotChart();
+    void chartFollowsTheCurrentRow_data();
+    void chartFollowsTheCurrentRow();
     void languageChange();
+    void captionsFitEveryLanguage_data();
+    void captionsFitEveryLanguage();
     void noLottery();
     void periodWithoutRepeats();
     void oneDayPeriod();
@@ -214,19 +229,44 @@ void TestRythmView::headAndLayout()
     QCOMPARE(Label("lblAvgIntervalHint")->text(),
              QStringLiteral("Average gap (in draws) between appearances of this number"));
     QCOMPARE(Label("lblUniformity")->text(), QStringLiteral("Uniformity"));
-    QVERIFY(Label("lblUniformityHint")->font().italic());
+    // Only the first hint is italic; all three wrap, as none fits the panel on one line.
+    QVERIFY(Label("lblCntHint")->font().italic());
+    QVERIFY(!Label("lblAvgIntervalHint")->font().italic());
+    QVERIFY(!Label("lblUniformityHint")->font().italic());
+    const struct
+    {
+        const char* Label;
+        const char* Key;
+    } hints[] = {{"lblCntHint", "NUMBER_RYTHM_CNT_HINT"},
+                 {"lblAvgIntervalHint", "NUMBER_RYTHM_AVG_INTERVAL_HINT"},
+                 {"lblUniformityHint", "NUMBER_RYTHM_UNIFORMITY_HINT"}};
+    for (const auto& hint : hints) {
+        QLabel* label = Label(hint.Label);
+        QVERIFY2(label->wordWrap(), hint.Label);
+        int widest = 0;
+        for (const char* lang : {"en", "de", "ru"})
+            widest =
+                std::max(widest, label->fontMetrics().horizontalAdvance(TTranslations::GetText(
+                                     QString::fromLatin1(lang), QString::fromLatin1(hint.Key))));
+        QVERIFY2(widest > label->width(), hint.Label);
+    }
 
     auto* container = FView->findChild<QWidget*>(QStringLiteral("pnlContainer"));
     QCOMPARE(container->layout()->contentsMargins(), QMargins(10, 10, 10, 10));
     QCOMPARE(FView->findChild<QWidget*>(QStringLiteral("pnlPeriod"))->height(), 25);
     QCOMPARE(FView->findChild<QWidget*>(QStringLiteral("pnlTop"))->height(), 247);
     auto* grid = FView->findChild<QTableView*>(QStringLiteral("DBGrid"));
-    QCOMPARE(grid->width(), 354);
+    // The sizes as designed are the least; a language whose titles need more widens them.
+    QVERIFY(grid->width() >= 354);
     QCOMPARE(grid->parentWidget(), FView->findChild<QSplitter*>(QStringLiteral("Splitter")));
     const int widths[] = {65, 70, 80, 95};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(grid->columnWidth(i), widths[i]);
+        QVERIFY(grid->columnWidth(i) >= widths[i]);
     QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
+    // A row indicator, not row numbers.
+    QVERIFY(qobject_cast<TRowIndicatorHeader*>(grid->verticalHeader()));
+    QVERIFY(grid->verticalHeader()->isVisible());
+    QVERIFY(grid->verticalHeader()->width() <= 16);
     QVERIFY(FView->findChild<QWidget*>(QStringLiteral("pnlRight")));
     auto* chart = FView->findChild<QChartView*>(QStringLiteral("ChartRythm"));
     QVERIFY(chart);
@@ -325,7 +365,7 @@ void TestRythmView::chartOfTheFirstNumber()
     auto* view = FView->findChild<QChartView*>(QStringLiteral("ChartRythm"));
     QVERIFY(view->renderHints().testFlag(QPainter::Antialiasing));
     QChart* chart = view->chart();
-    QCOMPARE(chart->title(), QStringLiteral("TimeLine"));
+    QCOMPARE(chart->title(), QStringLiteral("TimeLine \u00B7 5"));
     QVERIFY(!chart->legend()->isVisible());
     QCOMPARE(chart->series().size(), 1);
 
@@ -386,8 +426,14 @@ void TestRythmView::sortByTitleClicks()
     QFETCH(int, column);
     QFETCH(QStringList, values);
     ShowView(LotteryById(Lotto));
+    auto* grid = FView->findChild<QTableView*>(QStringLiteral("DBGrid"));
+    QList<int> widths;
+    for (int i = 0; i < 4; ++i)
+        widths.append(grid->columnWidth(i));
     for (int c : clicks)
         ClickTitle(c);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(grid->columnWidth(i), widths.at(i));
     QCOMPARE(FView->SelectedField(), field);
     QCOMPARE(FView->OrderBy(), direction);
     const QAbstractItemModel* model = FView->Model();
@@ -398,50 +444,55 @@ void TestRythmView::sortByTitleClicks()
     QCOMPARE(numbers, QStringList({"10", "20", "30", "40", "45", "5", "7"}));
     QCOMPARE(Label("dbtNumber")->text(), model->index(0, 0).data().toString());
     QCOMPARE(Label("dbtUniformity")->text(), model->index(0, 3).data().toString());
-    // The grid keeps its column widths through the reloads.
-    auto* grid = FView->findChild<QTableView*>(QStringLiteral("DBGrid"));
-    QCOMPARE(grid->columnWidth(3), 95);
-}
-
-void TestRythmView::cellClickMovesChartAndResortKeepsIt()
-{
-    ShowView(LotteryById(Lotto));
-    ClickCell(5, 2); // number 40
-    QCOMPARE(FView->SelectedNumber(), 40);
-    QCOMPARE(FView->SeriesHits()->points(), Timeline({1, 2, 3, 7}));
-    QCOMPARE(Label("dbtNumber")->text(), QStringLiteral("40"));
-    QCOMPARE(Label("dbtAvgInterval")->text(), QStringLiteral("2"));
-
-    ClickTitle(3); // uniformity ascending: 10 comes first
-    QCOMPARE(Label("dbtNumber")->text(), QStringLiteral("10"));
-    QCOMPARE(Label("dbtUniformity")->text(), QStringLiteral("-0.29"));
-    QCOMPARE(Label("dbtUniformity")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(FView->SelectedNumber(), 40);
-    QCOMPARE(FView->SeriesHits()->points(), Timeline({1, 2, 3, 7}));
+    // The chart follows the new first row; the draws count stays.
+    QCOMPARE(FView->SelectedNumber(), model->index(0, 0).data().toInt());
     QCOMPARE(Label("lblDrawsCount")->text(), QStringLiteral("15"));
-
-    ClickCell(0, 0); // number 10, in the re-sorted table
-    QCOMPARE(FView->SelectedNumber(), 10);
-    QCOMPARE(FView->SeriesHits()->points(), Timeline({1, 2, 3, 4, 5, 15}));
 }
 
-void TestRythmView::keyboardMovesDetailsButNotChart()
+void TestRythmView::chartFollowsTheCurrentRow_data()
 {
+    // Steps: "down", "up", "last" (Ctrl+End), "cell R" (a click on row R), "title C" (a click on
+    // the title of column C). The rows at first: 5, 7, 10, 20, 30, 40, 45.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("number");
+    QTest::newRow("two rows down by keyboard") << QStringList{"down", "down"} << 10;
+    QTest::newRow("to the last row by keyboard") << QStringList{"last"} << 45;
+    QTest::newRow("down and back up to the first row") << QStringList{"down", "up"} << 5;
+    QTest::newRow("a click on a cell") << QStringList{"cell 5"} << 40;
+    QTest::newRow("a sort puts the current row on the first")
+        << QStringList{"cell 5", "title 3"} << 10;
+    QTest::newRow("a sort by number, descending") << QStringList{"title 0"} << 45;
+    QTest::newRow("a key after a sort") << QStringList{"title 0", "down"} << 40;
+    QTest::newRow("sorted back to where it began") << QStringList{"title 0", "title 0"} << 5;
+}
+
+void TestRythmView::chartFollowsTheCurrentRow()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, number);
     ShowView(LotteryById(Lotto));
     auto* grid = FView->findChild<QTableView*>(QStringLiteral("DBGrid"));
     grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Down);
-    QTest::keyClick(grid, Qt::Key_Down);
-    QCOMPARE(Label("dbtNumber")->text(), QStringLiteral("10"));
-    QCOMPARE(Label("dbtCnt")->text(), QStringLiteral("6"));
-    QCOMPARE(Label("dbtAvgInterval")->text(), QStringLiteral("2.8"));
-    QCOMPARE(Label("dbtUniformity")->text(), QStringLiteral("-0.29"));
-    QCOMPARE(FView->SelectedNumber(), 5);
-    QCOMPARE(FView->SeriesHits()->points(), Timeline({3, 6, 9, 12, 15}));
-    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(Label("dbtNumber")->text(), QStringLiteral("45"));
-    QCOMPARE(Label("dbtAvgInterval")->text(), QStringLiteral("2.33"));
-    QCOMPARE(FView->SelectedNumber(), 5);
+    for (const QString& step : steps) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        if (parts.at(0) == QLatin1String("down"))
+            QTest::keyClick(grid, Qt::Key_Down);
+        else if (parts.at(0) == QLatin1String("up"))
+            QTest::keyClick(grid, Qt::Key_Up);
+        else if (parts.at(0) == QLatin1String("last"))
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        else if (parts.at(0) == QLatin1String("cell"))
+            ClickCell(parts.at(1).toInt(), 1);
+        else
+            ClickTitle(parts.at(1).toInt());
+    }
+    // The details panel, the chart and its title all name the number of the current row.
+    QCOMPARE(FView->Model()->index(grid->currentIndex().row(), 0).data().toInt(), number);
+    QCOMPARE(Label("dbtNumber")->text(), QString::number(number));
+    QCOMPARE(FView->SelectedNumber(), number);
+    QCOMPARE(FView->SeriesHits()->points(), Timeline(HitsOf(number)));
+    QCOMPARE(FView->findChild<QChartView*>(QStringLiteral("ChartRythm"))->chart()->title(),
+             QStringLiteral("TimeLine \u00B7 %1").arg(number));
 }
 
 void TestRythmView::languageChange()
@@ -458,10 +509,45 @@ void TestRythmView::languageChange()
              QStringLiteral("Regelmäßigkeit"));
     QCOMPARE(Label("lblAvgInterval")->text(), QStringLiteral("Durchschnittliches Intervall"));
     QCOMPARE(FView->findChild<QChartView*>(QStringLiteral("ChartRythm"))->chart()->title(),
-             QStringLiteral("TimeLine"));
+             QStringLiteral("TimeLine \u00B7 5"));
     // The values stay as they were.
     QCOMPARE(Label("dbtNumber")->text(), QStringLiteral("5"));
     QCOMPARE(Label("lblDrawsCount")->text(), QStringLiteral("15"));
+}
+
+void TestRythmView::captionsFitEveryLanguage_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("en") << 1 << "en";
+    QTest::newRow("de") << 2 << "de";
+    QTest::newRow("ru") << 3 << "ru";
+}
+
+void TestRythmView::captionsFitEveryLanguage()
+{
+    QFETCH(int, languageId);
+    QFETCH(QString, code);
+    ShowView(LotteryById(Lotto));
+    auto* grid = FView->findChild<QTableView*>(QStringLiteral("DBGrid"));
+    const auto layoutNow = [this] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    layoutNow();
+    const QRect gridBefore = grid->geometry();
+    const int titleWidth = Label("lblDrawsCountTitle")->width();
+
+    DM->SetCurrentLanguage(TLanguage(languageId, code, code, false, true));
+    FView->ApplyLanguage();
+    layoutNow();
+    const QStringList cut = CutCaptions(FView.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    // Every column is in sight, and a change of language moves nothing.
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(grid->geometry(), gridBefore);
+    QCOMPARE(Label("lblDrawsCountTitle")->width(), titleWidth);
+    QVERIFY(titleWidth >= 100);
 }
 
 void TestRythmView::noLottery()
@@ -476,6 +562,8 @@ void TestRythmView::noLottery()
     QVERIFY(FView->SeriesHits());
     QCOMPARE(FView->SeriesHits()->count(), 0);
     QCOMPARE(FView->AxisX()->min(), PeriodFrom.startOfDay());
+    QCOMPARE(FView->findChild<QChartView*>(QStringLiteral("ChartRythm"))->chart()->title(),
+             QStringLiteral("TimeLine"));
     // A title click has nothing to sort.
     ClickTitle(0);
     QCOMPARE(FView->Model()->rowCount(), 0);
@@ -492,7 +580,9 @@ void TestRythmView::periodWithoutRepeats()
     for (const char* name : {"dbtNumber", "dbtCnt", "dbtAvgInterval", "dbtUniformity"})
         QVERIFY2(Label(name)->text().isEmpty(), name);
     QCOMPARE(Label("lblDrawsCount")->text(), QStringLiteral("1"));
-    // The timeline of number 0: the one draw, not hit.
+    // The timeline of number 0: the one draw, not hit. No row, so the title names no number.
+    QCOMPARE(FView->findChild<QChartView*>(QStringLiteral("ChartRythm"))->chart()->title(),
+             QStringLiteral("TimeLine"));
     QCOMPARE(
         FView->SeriesHits()->points(),
         QList<QPointF>({QPointF(qreal(QDate(2024, 2, 10).startOfDay().toMSecsSinceEpoch()), 0)}));

@@ -1,5 +1,8 @@
 #include "fWait.h"
 
+#include "dmMain.h"
+#include "uTranslations.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,7 +21,9 @@ TfmWait::TfmWait(QWidget* AOwner) : QWidget(AOwner, Qt::Tool | Qt::FramelessWind
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 35, 15, 0);
-    lblInfo = new QLabel(QStringLiteral("Downloading..."), this);
+    lblInfo = new QLabel(TTranslations::GetText(DM ? DM->LanguageCode() : QStringLiteral("en"),
+                                                QStringLiteral("DOWNLOADING")),
+                         this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblInfo);

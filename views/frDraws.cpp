@@ -2,6 +2,7 @@
 
 #include "dmMain.h"
 #include "fDrawEdit.h"
+#include "uCaptions.h"
 #include "uDateUtils.h"
 #include "uGrids.h"
 #include "uNumberUtils.h"
@@ -67,7 +68,8 @@ QVariant TDrawsModel::data(const QModelIndex& AIndex, int ARole) const
         if (ARole == Qt::DisplayRole)
             return TDateUtils::FormatDate(FDraws.at(AIndex.row()).DrawDate());
         if (ARole == Qt::ToolTipRole && (numbers.MainUnreadable || numbers.ExtraUnreadable))
-            return tr("The stored numbers of this draw are not a list of numbers.");
+            return TTranslations::GetText(DM ? DM->LanguageCode() : QStringLiteral("en"),
+                                          QStringLiteral("DRAW_NUMBERS_UNREADABLE"));
         return {};
     }
     const bool extra = column > FMainCount;
@@ -144,7 +146,8 @@ TfrmDraws::TfrmDraws(QWidget* AParent) : QWidget(AParent)
     grdData->setItemDelegate(new TDrawsDelegate(grdData));
     TGrids::SetUpOwnerDrawnGrid(grdData);
     grdData->horizontalHeader()->hide();
-    grdData->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A range of rows may be marked; Edit takes the current one.
+    grdData->setSelectionMode(QAbstractItemView::ContiguousSelection);
     layout->addWidget(grdData, 1);
     connect(grdData->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& ACurrent) { grdDataSelectCell(ACurrent); });
@@ -198,6 +201,13 @@ void TfrmDraws::ApplyLanguage()
     btnAdd->setText(TTranslations::GetText(code, QStringLiteral("BTN_ADD")));
     btnEdit->setText(TTranslations::GetText(code, QStringLiteral("BTN_EDIT")));
     lblDrawsCountTitle->setText(TTranslations::GetText(code, QStringLiteral("DRAWS_COUNT")));
+    // Both buttons as wide as the longest of their captions in any language needs, 100 at least.
+    int width = 100;
+    for (const auto& [button, key] : {std::pair{btnAdd, QStringLiteral("BTN_ADD")},
+                                      std::pair{btnEdit, QStringLiteral("BTN_EDIT")}})
+        width = TCaptions::ButtonWidth(button, TCaptions::AllTexts(key), width);
+    for (QPushButton* button : {btnAdd, btnEdit})
+        button->setFixedSize(width, 35);
 }
 
 void TfrmDraws::grdDataSelectCell(const QModelIndex& ACurrent)

@@ -4,14 +4,13 @@
 
 #include "dmMain.h"
 #include "uDateUtils.h"
+#include "uGrids.h"
 #include "uQueryTableModel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,61 +25,21 @@ const QString kGapsSql =
                    ":P_NUMBER_KIND)");
 const QString kSortedGapsSql =
     QStringLiteral("SELECT number, gap, last_draw_date FROM get_number_gaps(:p_lottery_id, "
-                   ":p_start_date, :p_end_date, :p_number_kind) ORDER BY ");
+                   ":p_start_date, :p_end_date, :p_number_kind) ");
 
 const QString kMain = QStringLiteral("main");
 const QString kExtra = QStringLiteral("extra");
-const QString kAsc = QStringLiteral("ASC");
-const QString kDesc = QStringLiteral("DESC");
 
 // The only columns that may follow ORDER BY, in the grids' order.
 const QStringList kSortFields{QStringLiteral("NUMBER"), QStringLiteral("GAP"),
                               QStringLiteral("LAST_DRAW_DATE")};
 const int kColumnWidths[] = {60, 70, 85};
-const int kIndicatorWidth = 12;
-
-// The statement text is put together from our own constants only, whatever is asked for.
-QString SortedStatement(const QString& AField, const QString& AOrderBy)
-{
-    const QString field = kSortFields.value(kSortFields.indexOf(AField), kSortFields.first());
-    return kSortedGapsSql + field + QLatin1Char(' ') + (AOrderBy == kDesc ? kDesc : kAsc);
-}
-
-// The row indicator column of a data-bound grid: narrow, without row numbers, with an arrow at
-// the current row.
-class TRowIndicatorHeader : public QHeaderView
-{
-public:
-    explicit TRowIndicatorHeader(QWidget* AParent) : QHeaderView(Qt::Vertical, AParent)
-    {
-        setSectionResizeMode(QHeaderView::Fixed);
-        setSectionsClickable(false);
-        setHighlightSections(false);
-        setFixedWidth(kIndicatorWidth);
-    }
-
-protected:
-    void paintSection(QPainter* APainter, const QRect& ARect, int ALogicalIndex) const override
-    {
-        QStyleOptionHeader section;
-        initStyleOption(&section);
-        section.rect = ARect;
-        section.section = ALogicalIndex;
-        style()->drawControl(QStyle::CE_HeaderSection, &section, APainter, this);
-        const auto* grid = qobject_cast<const QAbstractItemView*>(parentWidget());
-        if (!grid || grid->currentIndex().row() != ALogicalIndex)
-            return;
-        QStyleOption arrow;
-        arrow.initFrom(this);
-        arrow.rect = ARect.adjusted(2, 2, -2, -2);
-        style()->drawPrimitive(QStyle::PE_IndicatorArrowRight, &arrow, APainter, this);
-    }
-};
 
 } // namespace
 
 TfrmGaps::TfrmGaps(QWidget* AParent)
-    : QWidget(AParent), FOrderBy(kAsc), FSelectedField(kSortFields.first())
+    : QWidget(AParent), FSortMain(kSortFields, TSortState::TNewField::Ascending),
+      FSortExtra(kSortFields, TSortState::TNewField::Ascending)
 {
     const QString connection = DM ? DM->ConnectionName() : QString();
     FDQuery = new TQueryTableModel(connection, this);
@@ -142,8 +101,8 @@ QTableView* TfrmGaps::CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, cons
     layout->setContentsMargins(5, 0, 5, 5);
     auto* grid = new QTableView(ABox);
     grid->setObjectName(AName);
-    grid->setVerticalHeader(new TRowIndicatorHeader(grid));
     grid->setModel(AModel);
+    TRowIndicatorHeader::Install(grid);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSortingEnabled(false);
@@ -160,10 +119,6 @@ QTableView* TfrmGaps::CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, cons
     disconnect(titles, &QHeaderView::sectionEntered, grid, nullptr);
     for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
         grid->setColumnWidth(column, kColumnWidths[column]);
-
-    QWidget* indicator = grid->verticalHeader()->viewport();
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, indicator,
-            [indicator] { indicator->update(); });
     layout->addWidget(grid);
     return grid;
 }
@@ -178,8 +133,8 @@ void TfrmGaps::SetData(TOptionalLottery ALottery)
     ApplyLanguage();
     LoadNumberGaps();
     // The procedure returns its rows by number.
-    FOrderBy = kAsc;
-    FSelectedField = kSortFields.first();
+    FSortMain.Reset();
+    FSortExtra.Reset();
 }
 
 void TfrmGaps::ApplyLanguage()
@@ -228,27 +183,23 @@ void TfrmGaps::RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QS
 
 void TfrmGaps::DBGridTitleClick(int AColumn)
 {
-    TitleClick(FDQuery, kMain, AColumn);
+    TitleClick(FDQuery, FSortMain, kMain, AColumn);
 }
 
 void TfrmGaps::DBGridExtraTitleClick(int AColumn)
 {
-    TitleClick(FDQueryExtra, kExtra, AColumn);
+    TitleClick(FDQueryExtra, FSortExtra, kExtra, AColumn);
 }
 
-void TfrmGaps::TitleClick(TQueryTableModel* AQuery, const QString& AKind, int AColumn)
+void TfrmGaps::TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QString& AKind,
+                          int AColumn)
 {
     if (AColumn < 0 || AColumn >= AQuery->Columns().size())
         return;
-    const QString field = AQuery->Columns().at(AColumn).Field;
-    if (!kSortFields.contains(field))
+    if (!ASort.Click(AQuery->Columns().at(AColumn).Field))
         return;
-    if (FSelectedField != field)
-        FSelectedField = field;
-    else
-        FOrderBy = FOrderBy != kAsc ? kAsc : kDesc;
     // Without a lottery nothing was loaded, and there is nothing to sort.
     if (!FLottery)
         return;
-    RunQuery(AQuery, AKind, SortedStatement(FSelectedField, FOrderBy));
+    RunQuery(AQuery, AKind, kSortedGapsSql + ASort.OrderByClause());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uLottery.h"
+#include "uSortState.h"
 #include "uTranslations.h"
 
 #include <QDate>
@@ -25,9 +26,9 @@ public:
     Q_INVOKABLE void SetData(TOptionalLottery ALottery);
     void ApplyLanguage() override;
 
-    // The sort state, shared by both grids: "ASC" or "DESC", and the sort column's field.
-    QString OrderBy() const { return FOrderBy; }
-    QString SelectedField() const { return FSelectedField; }
+    // Each grid keeps its own order.
+    const TSortState& MainSort() const { return FSortMain; }
+    const TSortState& ExtraSort() const { return FSortExtra; }
 
     TQueryTableModel* MainModel() const { return FDQuery; }
     TQueryTableModel* ExtraModel() const { return FDQueryExtra; }
@@ -56,13 +57,13 @@ private:
     QTableView* CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, const QString& AName);
     void LoadNumberGaps();
     void RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QString& ASql);
-    void TitleClick(TQueryTableModel* AQuery, const QString& AKind, int AColumn);
+    void TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QString& AKind, int AColumn);
 
     TOptionalLottery FLottery;
     QDate FPeriodFrom;
     QDate FPeriodTo;
-    QString FOrderBy;
-    QString FSelectedField;
+    TSortState FSortMain;
+    TSortState FSortExtra;
     TQueryTableModel* FDQuery = nullptr;
     TQueryTableModel* FDQueryExtra = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "frRythm.h"
 
+#include "uCaptions.h"
+#include "uGrids.h"
 #include "uViewHead.h"
 
 #include "dmMain.h"
@@ -46,6 +48,16 @@ const QString DrawsCountSQL =
 
 const QString UniformityField = QStringLiteral("UNIFORMITY");
 
+const QString SortedRythmSQL =
+    QStringLiteral("SELECT number, cnt, avg_interval, uniformity FROM "
+                   "get_number_rythm(:p_lottery_id, :p_start_date, :p_end_date, "
+                   ":p_number_kind) WHERE cnt > 1 ");
+
+// The grid's columns as designed; a language whose titles need more widens them.
+const int ColumnWidths[] = {65, 70, 80, 95};
+constexpr int GridWidth = 354;
+constexpr int DrawsCountTitleWidth = 100;
+
 template <typename T> T* Named(T* AWidget, const QString& AName)
 {
     AWidget->setObjectName(AName);
@@ -77,7 +89,9 @@ qint64 DayMSecs(QDate ADate)
 
 TfrmRythm::TfrmRythm(QWidget* AParent)
     : QWidget(AParent), FDQueryTimeLine(DM->ConnectionName()), FNumberKind(QStringLiteral("main")),
-      FOrderBy(QStringLiteral("ASC")), FSelectedField(QStringLiteral("NUMBER"))
+      FSort({QStringLiteral("NUMBER"), QStringLiteral("CNT"), QStringLiteral("AVG_INTERVAL"),
+             UniformityField},
+            TSortState::TNewField::KeepDirection)
 {
     FDQuery = new TQueryTableModel(DM->ConnectionName(), this);
     FDQuery->setObjectName(QStringLiteral("FDQuery"));
@@ -114,7 +128,7 @@ void TfrmRythm::CreateControls()
     lblDrawsCount = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCount"));
     for (QLabel* label : {lblDrawsCountTitle, lblDrawsCount})
         label->setFont(bold);
-    lblDrawsCountTitle->setFixedWidth(100);
+    lblDrawsCountTitle->setFixedWidth(DrawsCountTitleWidth);
     lblDrawsCountTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblDrawsCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     period->addWidget(lblDrawsCountTitle);
@@ -131,16 +145,18 @@ void TfrmRythm::CreateControls()
 
     DBGrid = Named(new QTableView(Splitter), QStringLiteral("DBGrid"));
     DBGrid->setModel(FDQuery);
+    TRowIndicatorHeader::Install(DBGrid);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setSortingEnabled(false);
     DBGrid->horizontalHeader()->setFont(ViewFont(ui, 12, false));
     DBGrid->horizontalHeader()->setSectionsClickable(true);
+    // Titles keep their regular font whatever is selected, so the widths measured for them hold.
+    DBGrid->horizontalHeader()->setHighlightSections(false);
     DBGrid->verticalHeader()->setDefaultSectionSize(22);
-    const int widths[] = {65, 70, 80, 95};
     for (int i = 0; i < 4; ++i)
-        DBGrid->setColumnWidth(i, widths[i]);
-    DBGrid->resize(354, DBGrid->height());
+        DBGrid->setColumnWidth(i, ColumnWidths[i]);
+    DBGrid->resize(GridWidth, DBGrid->height());
     Splitter->addWidget(DBGrid);
 
     pnlRight = Named(new QWidget(Splitter), QStringLiteral("pnlRight"));
@@ -150,7 +166,7 @@ void TfrmRythm::CreateControls()
     Splitter->addWidget(pnlRight);
     Splitter->setStretchFactor(0, 0);
     Splitter->setStretchFactor(1, 1);
-    Splitter->setSizes({354, 1000});
+    Splitter->setSizes({GridWidth, 1000});
 
     // One row of the details panel: a caption on the left and its value on the right.
     const auto detailRow = [&](const QString& AName, int AHeight, QLabel*& ACaption,
@@ -171,9 +187,10 @@ void TfrmRythm::CreateControls()
         layout->addWidget(AValue);
         right->addWidget(panel);
     };
-    const auto hint = [&](const QString& AName) {
+    // Only the first hint is italic, as designed. Each wraps: none fits the panel on one line.
+    const auto hint = [&](const QString& AName, bool AItalic) {
         auto* label = Named(new QLabel(pnlRight), AName);
-        label->setFont(ViewFont(ui, 12, false, true));
+        label->setFont(ViewFont(ui, 12, false, AItalic));
         label->setWordWrap(true);
         label->setContentsMargins(0, 0, 0, 5);
         right->addWidget(label);
@@ -186,15 +203,15 @@ void TfrmRythm::CreateControls()
     right->addWidget(TopLine(QStringLiteral("bvlCnt"), 5, pnlRight));
     detailRow(QStringLiteral("pnlCnt"), 21, lblCnt, QStringLiteral("lblCnt"), dbtCnt,
               QStringLiteral("dbtCnt"));
-    lblCntHint = hint(QStringLiteral("lblCntHint"));
+    lblCntHint = hint(QStringLiteral("lblCntHint"), true);
     right->addWidget(TopLine(QStringLiteral("bvlAvgInterval"), 3, pnlRight));
     detailRow(QStringLiteral("pnlAvgInterval"), 21, lblAvgInterval,
               QStringLiteral("lblAvgInterval"), dbtAvgInterval, QStringLiteral("dbtAvgInterval"));
-    lblAvgIntervalHint = hint(QStringLiteral("lblAvgIntervalHint"));
+    lblAvgIntervalHint = hint(QStringLiteral("lblAvgIntervalHint"), false);
     right->addWidget(TopLine(QStringLiteral("bvlUniformity"), 3, pnlRight));
     detailRow(QStringLiteral("pnlUniformity"), 21, lblUniformity, QStringLiteral("lblUniformity"),
               dbtUniformity, QStringLiteral("dbtUniformity"));
-    lblUniformityHint = hint(QStringLiteral("lblUniformityHint"));
+    lblUniformityHint = hint(QStringLiteral("lblUniformityHint"), false);
     right->addStretch(1);
     container->addWidget(pnlTop);
 
@@ -209,6 +226,7 @@ void TfrmRythm::CreateControls()
             &TfrmRythm::DataSourceDataChange);
     connect(FDQuery, &QAbstractItemModel::modelReset, this, &TfrmRythm::DataSourceDataChange);
     connect(DBGrid, &QTableView::clicked, this, &TfrmRythm::DBGridCellClick);
+    FitCaptions();
     connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TfrmRythm::DBGridTitleClick);
 }
@@ -223,8 +241,7 @@ void TfrmRythm::SetData(TOptionalLottery ALottery)
     FSelectedNumber = FDQuery->RowCount() > 0 ? FDQuery->Row(0).Int(QStringLiteral("NUMBER")) : 0;
     InitChart();
     BuildChart();
-    FOrderBy = QStringLiteral("ASC");
-    FSelectedField = QStringLiteral("NUMBER");
+    FSort.Reset();
     ShowDrawsCount();
 }
 
@@ -247,26 +264,31 @@ void TfrmRythm::ApplyLanguage()
     lblUniformity->setText(text("NUMBER_RYTHM_UNIFORMITY_DETAILS"));
     lblUniformityHint->setText(text("NUMBER_RYTHM_UNIFORMITY_HINT"));
     lblDrawsCountTitle->setText(text("DRAWS_COUNT"));
+    FitCaptions();
 }
 
-const QStringList& TfrmRythm::SortFields()
+void TfrmRythm::FitCaptions()
 {
-    static const QStringList fields = {QStringLiteral("NUMBER"), QStringLiteral("CNT"),
-                                       QStringLiteral("AVG_INTERVAL"), UniformityField};
-    return fields;
-}
-
-QString TfrmRythm::SortedSQL(const QString& AField, const QString& ADirection)
-{
-    // Only names from the fixed lists ever reach the statement text.
-    if (!SortFields().contains(AField) ||
-        (ADirection != QLatin1String("ASC") && ADirection != QLatin1String("DESC")))
-        throw EDrawscopeError(QStringLiteral("The rhythm table cannot be sorted by \"%1 %2\".")
-                                  .arg(AField, ADirection));
-    return QStringLiteral("SELECT number, cnt, avg_interval, uniformity FROM "
-                          "get_number_rythm(:p_lottery_id, :p_start_date, :p_end_date, "
-                          ":p_number_kind) WHERE cnt > 1 ORDER BY ") +
-           AField + QLatin1Char(' ') + ADirection;
+    // Measured over every language, so that a change of language never moves the layout.
+    QHeaderView* titles = DBGrid->horizontalHeader();
+    const QList<TQueryTableModel::TColumn>& columns = FDQuery->Columns();
+    int gridWidth =
+        GridWidth - ColumnWidths[0] - ColumnWidths[1] - ColumnWidths[2] - ColumnWidths[3];
+    for (int i = 0; i < columns.size(); ++i) {
+        const int width = TCaptions::TitleWidth(titles, TCaptions::AllTexts(columns.at(i).Field),
+                                                ColumnWidths[i]);
+        DBGrid->setColumnWidth(i, width);
+        gridWidth += width;
+    }
+    if (Splitter->sizes().value(0) < gridWidth) {
+        const int total = Splitter->sizes().value(0) + Splitter->sizes().value(1);
+        Splitter->setSizes({gridWidth, std::max(total - gridWidth, 1)});
+        DBGrid->resize(gridWidth, DBGrid->height());
+    }
+    DBGrid->setMinimumWidth(gridWidth);
+    lblDrawsCountTitle->setFixedWidth(TCaptions::LabelWidth(
+        lblDrawsCountTitle, TCaptions::AllTexts(QStringLiteral("DRAWS_COUNT")),
+        DrawsCountTitleWidth));
 }
 
 QColor TfrmRythm::GridUniformityColor(const QVariant& AUniformity)
@@ -366,6 +388,11 @@ void TfrmRythm::InitChart()
 
 void TfrmRythm::BuildChart()
 {
+    // The title names the number only where it is a row of the grid, not the 0 of an empty one.
+    QString title = QStringLiteral("TimeLine");
+    if (FDQuery->RowCount() > 0)
+        title += QStringLiteral(" \u00B7 ") + QString::number(FSelectedNumber);
+    ChartRythm->chart()->setTitle(title);
     if (!FLottery) {
         if (FSeriesHits)
             FSeriesHits->clear();
@@ -427,15 +454,26 @@ void TfrmRythm::DataSourceDataChange()
         hasRow ? FDQuery->Row(current.row()).Value(UniformityField) : QVariant();
     SetTextColour(dbtUniformity, LabelUniformityColor(uniformity, QApplication::palette().color(
                                                                       QPalette::WindowText)));
+    FollowCurrentRow();
 }
 
-void TfrmRythm::DBGridCellClick(const QModelIndex& AIndex)
+void TfrmRythm::DBGridCellClick(const QModelIndex&)
 {
-    if (FDQuery->RowCount() == 0)
+    FollowCurrentRow();
+}
+
+void TfrmRythm::FollowCurrentRow()
+{
+    // Before InitChart (during the first load) SetData itself puts the chart on the first row.
+    if (!FSeriesHits)
         return;
     const QModelIndex current = DBGrid->currentIndex();
-    const int row = current.isValid() ? current.row() : AIndex.row();
-    FSelectedNumber = FDQuery->Row(row).Int(QStringLiteral("NUMBER"));
+    if (!current.isValid() || current.row() >= FDQuery->RowCount())
+        return;
+    const int number = FDQuery->Row(current.row()).Int(QStringLiteral("NUMBER"));
+    if (number == FSelectedNumber)
+        return;
+    FSelectedNumber = number;
     BuildChart();
 }
 
@@ -444,18 +482,12 @@ void TfrmRythm::DBGridTitleClick(int AColumn)
     // Nothing was loaded yet (no lottery): there is nothing to sort.
     if (FLoadedKind.isEmpty() || AColumn < 0 || AColumn >= FDQuery->Columns().size())
         return;
-    const QString field = FDQuery->Columns().at(AColumn).Field;
-    if (!SortFields().contains(field))
+    if (!FSort.Click(FDQuery->Columns().at(AColumn).Field))
         return;
-    if (FSelectedField != field)
-        FSelectedField = field;
-    else
-        FOrderBy =
-            FOrderBy != QLatin1String("ASC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
 
     FDQuery->Close();
     TQuery& query = FDQuery->Query();
-    query.SetSQL(SortedSQL(FSelectedField, FOrderBy));
+    query.SetSQL(SortedRythmSQL + FSort.OrderByClause());
     // A new statement text forgets its parameters: bind those of the last load again.
     query.SetParam(QStringLiteral("p_lottery_id"), FLoadedLotteryId);
     query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);

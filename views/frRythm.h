@@ -3,6 +3,7 @@
 #include "uLottery.h"
 #include "uQuery.h"
 #include "uQueryTableModel.h"
+#include "uSortState.h"
 #include "uTranslations.h"
 
 #include <QColor>
@@ -33,11 +34,6 @@ public:
     Q_INVOKABLE void SetData(TOptionalLottery ALottery);
     void ApplyLanguage() override;
 
-    // The columns a title click may sort by.
-    static const QStringList& SortFields();
-    // The statement of the sorted table; AField and ADirection must come from the fixed lists.
-    static QString SortedSQL(const QString& AField, const QString& ADirection);
-
     // The text colour of a uniformity in the grid; invalid where the grid keeps its own.
     static QColor GridUniformityColor(const QVariant& AUniformity);
     // The text colour of a uniformity in the details panel.
@@ -46,8 +42,8 @@ public:
     static int DateTickCount(int ADays);
 
     int SelectedNumber() const { return FSelectedNumber; }
-    QString OrderBy() const { return FOrderBy; }
-    QString SelectedField() const { return FSelectedField; }
+    QString OrderBy() const { return FSort.OrderBy(); }
+    QString SelectedField() const { return FSort.SelectedField(); }
     TQueryTableModel* Model() const { return FDQuery; }
     QLineSeries* SeriesHits() const { return FSeriesHits; }
     QDateTimeAxis* AxisX() const { return FAxisX; }
@@ -60,6 +56,9 @@ private:
     void BuildChart();
     void ShowDrawsCount();
     void SelectFirstRow();
+    void FitCaptions();
+    // Puts the chart on the number of the grid's current row, where there is one.
+    void FollowCurrentRow();
 
     void DataSourceDataChange();
     void DBGridCellClick(const QModelIndex& AIndex);
@@ -98,8 +97,7 @@ private:
     TOptionalLottery FLottery;
     QString FNumberKind;
     int FSelectedNumber = 0;
-    QString FOrderBy;
-    QString FSelectedField;
+    TSortState FSort;
 
     // The arguments of the last load, bound again by a re-sort.
     int FLoadedLotteryId = 0;

@@ -1,7 +1,9 @@
 #include "uGrids.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTableView>
 
 void TGrids::CenterText(QPainter& C, const QRect& R, const QString& S)
@@ -65,4 +67,37 @@ void TGrids::SetUpOwnerDrawnGrid(QTableView* AGrid)
     AGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AGrid->setFrameShape(QFrame::NoFrame);
     AGrid->setWordWrap(false);
+}
+
+void TRowIndicatorHeader::Install(QTableView* AGrid)
+{
+    AGrid->setVerticalHeader(new TRowIndicatorHeader(AGrid));
+    QWidget* indicator = AGrid->verticalHeader()->viewport();
+    QObject::connect(AGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, indicator,
+                     [indicator] { indicator->update(); });
+}
+
+TRowIndicatorHeader::TRowIndicatorHeader(QTableView* AGrid) : QHeaderView(Qt::Vertical, AGrid)
+{
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setFixedWidth(12);
+}
+
+void TRowIndicatorHeader::paintSection(QPainter* APainter, const QRect& ARect,
+                                       int ALogicalIndex) const
+{
+    QStyleOptionHeader section;
+    initStyleOption(&section);
+    section.rect = ARect;
+    section.section = ALogicalIndex;
+    style()->drawControl(QStyle::CE_HeaderSection, &section, APainter, this);
+    const auto* grid = qobject_cast<const QAbstractItemView*>(parentWidget());
+    if (!grid || grid->currentIndex().row() != ALogicalIndex)
+        return;
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect = ARect.adjusted(2, 2, -2, -2);
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowRight, &arrow, APainter, this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QRect>
 #include <QString>
 
@@ -30,4 +31,19 @@ public:
     // The square the ball of a cell R stands in: min(width, height) - 8 across, centred, an odd
     // remainder going after the ball.
     static QRect CircleRect(const QRect& R);
+};
+
+// The row indicator column of a data-bound grid: narrow, without row numbers, with an arrow at
+// the current row.
+class TRowIndicatorHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    // Puts the indicator on AGrid, whose model must be set already.
+    static void Install(QTableView* AGrid);
+
+    explicit TRowIndicatorHeader(QTableView* AGrid);
+
+protected:
+    void paintSection(QPainter* APainter, const QRect& ARect, int ALogicalIndex) const override;
 };
