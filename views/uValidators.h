@@ -12,7 +12,6 @@ public:
     // box the focus and returns false; the caller then stops what it was doing.
     static bool ValidateEdit(QWidget* AControl);
 
-    // A whole number: optional leading blanks, an optional sign, decimal digits and nothing
-    // after them, within the signed 32-bit range.
+    // A whole number as TNumberUtils::IsWholeNumber reads it.
     static bool IsWholeNumber(QStringView AText);
 };
