@@ -1,5 +1,7 @@
 #include "fWait.h"
 
+#include "uFonts.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,7 +14,7 @@ TfmWait::TfmWait(QWidget* AOwner) : QWidget(AOwner, Qt::Tool | Qt::FramelessWind
     setFixedSize(300, 120);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    QFont font(QStringLiteral("Segoe UI"));
+    QFont font(UiFontFamily);
     font.setPixelSize(12);
     setFont(font);
 

@@ -4,6 +4,7 @@
 
 #include "dmMain.h"
 #include "uDateUtils.h"
+#include "uFonts.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -99,7 +100,7 @@ TfrmRythm::TfrmRythm(QWidget* AParent)
 
 void TfrmRythm::CreateControls()
 {
-    const QString ui = QStringLiteral("Segoe UI");
+    const QString ui = UiFontFamily;
     const QFont bold = ViewFont(ui, 12, true);
 
     const TViewHead head = TViewHead::Build(this, true);
@@ -220,7 +221,8 @@ void TfrmRythm::SetData(TOptionalLottery ALottery)
     ApplyLanguage();
     FNumberKind = QStringLiteral("main");
     LoadData();
-    FSelectedNumber = FDQuery->RowCount() > 0 ? FDQuery->Row(0).Int(QStringLiteral("NUMBER")) : 0;
+    FSelectedNumber =
+        FDQuery->LoadedRowCount() > 0 ? FDQuery->Row(0).Int(QStringLiteral("NUMBER")) : 0;
     InitChart();
     BuildChart();
     FOrderBy = QStringLiteral("ASC");
@@ -269,32 +271,35 @@ QString TfrmRythm::SortedSQL(const QString& AField, const QString& ADirection)
            AField + QLatin1Char(' ') + ADirection;
 }
 
-QColor TfrmRythm::GridUniformityColor(const QVariant& AUniformity)
+namespace {
+
+// The bands of a uniformity, the same in the grid and in the details: below 0 red, above 0 and
+// below 0.5 AModerate, from 0.5 on green; no value, and exactly 0, keep ANeutral.
+QColor UniformityColor(const QVariant& AUniformity, const QColor& ANeutral, const QColor& AModerate)
 {
     if (AUniformity.isNull() || !AUniformity.isValid())
-        return {};
+        return ANeutral;
     const double value = AUniformity.toDouble();
     if (value < 0)
         return QColor(255, 0, 0);
     if (value == 0)
-        return {};
+        return ANeutral;
     if (value < 0.5)
-        return QColor(255, 128, 0);
+        return AModerate;
     return QColor(0, 128, 0);
 }
 
+} // namespace
+
+QColor TfrmRythm::GridUniformityColor(const QVariant& AUniformity)
+{
+    return UniformityColor(AUniformity, QColor(), QColor(255, 128, 0));
+}
+
+// A darker orange than the grid's: it stands alone on the window's background.
 QColor TfrmRythm::LabelUniformityColor(const QVariant& AUniformity, const QColor& AWindowText)
 {
-    if (AUniformity.isNull() || !AUniformity.isValid())
-        return AWindowText;
-    const double value = AUniformity.toDouble();
-    if (value < 0)
-        return QColor(255, 0, 0);
-    if (value == 0)
-        return AWindowText;
-    if (value < 0.5)
-        return QColor(204, 119, 34);
-    return QColor(0, 128, 0);
+    return UniformityColor(AUniformity, AWindowText, QColor(204, 119, 34));
 }
 
 int TfrmRythm::DateTickCount(int ADays)
@@ -316,7 +321,7 @@ int TfrmRythm::DateTickCount(int ADays)
 
 void TfrmRythm::LoadData()
 {
-    FDQuery->Close();
+    FDQuery->Unload();
     if (!FLottery)
         return;
     FLoadedLotteryId = FLottery->ID();
@@ -329,7 +334,7 @@ void TfrmRythm::LoadData()
     query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
     query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
     query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
-    FDQuery->Open();
+    FDQuery->Load();
     SelectFirstRow();
 }
 
@@ -404,7 +409,7 @@ void TfrmRythm::ShowDrawsCount()
 
 void TfrmRythm::SelectFirstRow()
 {
-    if (FDQuery->RowCount() > 0)
+    if (FDQuery->LoadedRowCount() > 0)
         DBGrid->setCurrentIndex(FDQuery->index(0, 0));
     DataSourceDataChange();
 }
@@ -412,7 +417,7 @@ void TfrmRythm::SelectFirstRow()
 void TfrmRythm::DataSourceDataChange()
 {
     const QModelIndex current = DBGrid->currentIndex();
-    const bool hasRow = current.isValid() && current.row() < FDQuery->RowCount();
+    const bool hasRow = current.isValid() && current.row() < FDQuery->LoadedRowCount();
     const auto show = [&](QLabel* ALabel, int AColumn) {
         const TQueryTableModel::TColumn& column = FDQuery->Columns().at(AColumn);
         ALabel->setText(hasRow ? TQueryTableModel::FormatValue(
@@ -431,7 +436,7 @@ void TfrmRythm::DataSourceDataChange()
 
 void TfrmRythm::DBGridCellClick(const QModelIndex& AIndex)
 {
-    if (FDQuery->RowCount() == 0)
+    if (FDQuery->LoadedRowCount() == 0)
         return;
     const QModelIndex current = DBGrid->currentIndex();
     const int row = current.isValid() ? current.row() : AIndex.row();
@@ -453,7 +458,7 @@ void TfrmRythm::DBGridTitleClick(int AColumn)
         FOrderBy =
             FOrderBy != QLatin1String("ASC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
 
-    FDQuery->Close();
+    FDQuery->Unload();
     TQuery& query = FDQuery->Query();
     query.SetSQL(SortedSQL(FSelectedField, FOrderBy));
     // A new statement text forgets its parameters: bind those of the last load again.
@@ -461,6 +466,6 @@ void TfrmRythm::DBGridTitleClick(int AColumn)
     query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
     query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
     query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
-    FDQuery->Open();
+    FDQuery->Load();
     SelectFirstRow();
 }
