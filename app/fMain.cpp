@@ -3,6 +3,7 @@
 #include "dmMain.h"
 #include "uDatePicker.h"
 #include "uDateUtils.h"
+#include "uFonts.h"
 #include "uMessages.h"
 #include "uQuery.h"
 
@@ -31,7 +32,7 @@ const int kWidth = 174;
 
 QFont BaseFont()
 {
-    QFont font(QStringLiteral("Segoe UI"));
+    QFont font(UiFontFamily);
     font.setPixelSize(12);
     return font;
 }
@@ -74,7 +75,7 @@ void TfmMain::CreateControls()
     };
 
     lblLotteryName = new QLabel(pnlLeft); // empty until a lottery is selected
-    QFont titleFont(QStringLiteral("Segoe UI Semibold"));
+    QFont titleFont(TitleFontFamily);
     titleFont.setPixelSize(16);
     titleFont.setBold(true);
     lblLotteryName->setFont(titleFont);

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "uQuery.h"
+#include "uErrors.h"
 
 #include <QList>
 #include <QString>
-
-// A text that is not a number list.
-class EConvertError : public EDrawscopeError
-{
-public:
-    using EDrawscopeError::EDrawscopeError;
-};
+#include <QStringView>
 
 class TNumberUtils
 {
@@ -23,4 +17,8 @@ public:
 
     // Reads one whole number as ParseNumbers reads a piece; false when it is not one.
     static bool TryParseNumber(QStringView APiece, int& AValue);
+
+    // What a number box of the draw editor accepts: optional leading blanks, an optional sign,
+    // decimal digits and nothing after them, within the signed 32-bit range.
+    static bool IsWholeNumber(QStringView AText);
 };

@@ -6,10 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-EDrawscopeError::EDrawscopeError(const QString& AMessage)
-    : std::runtime_error(AMessage.toStdString()), FMessage(AMessage)
-{}
-
 namespace {
 
 QVariant ColumnValue(const QSqlRecord& ARecord, const QString& AColumn)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uErrors.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -7,25 +9,6 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
-
-#include <stdexcept>
-
-// A failure the user should read about; for the database, the message is the driver's own.
-class EDrawscopeError : public std::runtime_error
-{
-public:
-    explicit EDrawscopeError(const QString& AMessage);
-    QString Message() const { return FMessage; }
-
-private:
-    QString FMessage;
-};
-
-class EDatabaseError : public EDrawscopeError
-{
-public:
-    using EDrawscopeError::EDrawscopeError;
-};
 
 // One row of a result, read by column name (any case). A column that is missing or whose value
 // does not convert is an error rather than a silent zero.

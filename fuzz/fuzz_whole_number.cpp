@@ -3,7 +3,6 @@
 // as the number it denotes, alone and joined with other boxes.
 #include "FuzzSupport.h"
 #include "uNumberUtils.h"
-#include "uValidators.h"
 
 #include <QStringList>
 
@@ -40,7 +39,7 @@ void Check(const QString& AText)
     QList<int> values;
     for (const QString& box : boxes) {
         const std::optional<int> expected = ReferenceWholeNumber(box);
-        const bool ok = TValidators::IsWholeNumber(box);
+        const bool ok = TNumberUtils::IsWholeNumber(box);
         if (ok != expected.has_value())
             Fail(ok ? "IsWholeNumber accepted a text that is no whole number"
                     : "IsWholeNumber refused a whole number",

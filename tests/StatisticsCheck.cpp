@@ -8,33 +8,6 @@
 
 #include <cmath>
 
-int AddDraw(const QString& AConnection, int ALottery, QDate ADate, const QString& AMain,
-            const QString& AExtra)
-{
-    TQuery q(AConnection);
-    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE add_draw(:lottery_id, :draw_date, :main_numbers, "
-                            ":extra_numbers)"));
-    q.SetParam(QStringLiteral("lottery_id"), ALottery);
-    q.SetParam(QStringLiteral("draw_date"), ADate);
-    q.SetParam(QStringLiteral("main_numbers"), AMain);
-    q.SetParam(QStringLiteral("extra_numbers"), AExtra);
-    q.Open();
-    return q.Rows().value(0, TRow(QSqlRecord())).Int(QStringLiteral("draw_id"));
-}
-
-void UpdateDraw(const QString& AConnection, int AId, QDate ADate, const QString& AMain,
-                const QString& AExtra)
-{
-    TQuery q(AConnection);
-    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE update_draw (:draw_id, :draw_date, :main_numbers, "
-                            ":extra_numbers)"));
-    q.SetParam(QStringLiteral("draw_id"), AId);
-    q.SetParam(QStringLiteral("draw_date"), ADate);
-    q.SetParam(QStringLiteral("main_numbers"), AMain);
-    q.SetParam(QStringLiteral("extra_numbers"), AExtra);
-    q.Execute();
-}
-
 TRefLottery ReadLottery(const QString& AConnection, int ALottery)
 {
     TQuery q(AConnection);

@@ -8,12 +8,8 @@
 
 class TRow;
 
-// Helpers of the statistics tests: writing draws through the procedures, reading each
-// procedure's rows, and checking them all against TStatisticsReference.
-int AddDraw(const QString& AConnection, int ALottery, QDate ADate, const QString& AMain,
-            const QString& AExtra);
-void UpdateDraw(const QString& AConnection, int AId, QDate ADate, const QString& AMain,
-                const QString& AExtra);
+// Helpers of the statistics tests: reading each procedure's rows and checking them all against
+// TStatisticsReference. The draws are written with AddDraw and UpdateDraw of TestDatabase.h.
 TRefLottery ReadLottery(const QString& AConnection, int ALottery);
 // The reference reads the stored texts, not the derived rows that the procedures count.
 TStatisticsReference Reference(const QString& AConnection, int ALottery);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 // A fresh database built from db/*.sql in a temporary folder, open on a connection of its own.
 // The scripts run once per test process; every fixture then gets its own copy of that file.
@@ -32,3 +34,11 @@ private:
     QString FConnectionName;
     QStringList FExtraConnections;
 };
+
+// Writes a draw through add_draw on AConnection and returns its id. The lottery is a QVariant so
+// that a test can also send none (a null) and see the procedure refuse it.
+int AddDraw(const QString& AConnection, const QVariant& ALottery, QDate ADate, const QString& AMain,
+            const QString& AExtra);
+// Changes a draw through update_draw on AConnection.
+void UpdateDraw(const QString& AConnection, const QVariant& AId, QDate ADate, const QString& AMain,
+                const QString& AExtra);

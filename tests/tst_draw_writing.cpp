@@ -12,20 +12,10 @@ namespace {
 void Write(const QString& AConnection, const QString& AProcedure, const QVariant& AFirst,
            QDate ADate, const QString& AMain, const QString& AExtra)
 {
-    TQuery q(AConnection);
-    const bool add = AProcedure == QLatin1String("add_draw");
-    q.SetSQL(add ? QStringLiteral("EXECUTE PROCEDURE add_draw(:lottery_id, :draw_date, "
-                                  ":main_numbers, :extra_numbers)")
-                 : QStringLiteral("EXECUTE PROCEDURE update_draw (:draw_id, :draw_date, "
-                                  ":main_numbers, :extra_numbers)"));
-    q.SetParam(add ? QStringLiteral("lottery_id") : QStringLiteral("draw_id"), AFirst);
-    q.SetParam(QStringLiteral("draw_date"), ADate);
-    q.SetParam(QStringLiteral("main_numbers"), AMain);
-    q.SetParam(QStringLiteral("extra_numbers"), AExtra);
-    if (add)
-        q.Open();
+    if (AProcedure == QLatin1String("add_draw"))
+        AddDraw(AConnection, AFirst, ADate, AMain, AExtra);
     else
-        q.Execute();
+        UpdateDraw(AConnection, AFirst, ADate, AMain, AExtra);
 }
 
 int Count(const QString& AConnection, const QString& ATable)

@@ -25,19 +25,6 @@ namespace {
 
 const QStringList kFields{"NUMBER", "GAP", "LAST_DRAW_DATE"};
 
-void AddDraw(const QString& AConnection, int ALotteryId, QDate ADate, const QString& AMain,
-             const QString& AExtra)
-{
-    TQuery q(AConnection);
-    q.SetSQL(QStringLiteral(
-        "EXECUTE PROCEDURE add_draw(:lottery_id, :draw_date, :main_numbers, :extra_numbers)"));
-    q.SetParam(QStringLiteral("lottery_id"), ALotteryId);
-    q.SetParam(QStringLiteral("draw_date"), ADate);
-    q.SetParam(QStringLiteral("main_numbers"), AMain);
-    q.SetParam(QStringLiteral("extra_numbers"), AExtra);
-    q.Open();
-}
-
 TLottery Lottery(int AId)
 {
     const QList<TLottery> lotteries = DM->GetLotteries();

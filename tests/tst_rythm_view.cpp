@@ -62,14 +62,7 @@ void AddDraw(int ALotteryId, QDate ADate, const QList<int>& AMain, const QString
     QStringList main;
     for (int n : AMain)
         main.append(QString::number(n));
-    TQuery q(DM->ConnectionName());
-    q.SetSQL(QStringLiteral("EXECUTE PROCEDURE add_draw(:lottery_id, :draw_date, :main_numbers, "
-                            ":extra_numbers)"));
-    q.SetParam(QStringLiteral("lottery_id"), ALotteryId);
-    q.SetParam(QStringLiteral("draw_date"), ADate);
-    q.SetParam(QStringLiteral("main_numbers"), main.join(QLatin1Char(',')));
-    q.SetParam(QStringLiteral("extra_numbers"), AExtra);
-    q.Open();
+    ::AddDraw(DM->ConnectionName(), ALotteryId, ADate, main.join(QLatin1Char(',')), AExtra);
 }
 
 TLottery LotteryById(int AID)

@@ -2,6 +2,7 @@
 
 #include "dmMain.h"
 #include "uDrawCheck.h"
+#include "uFonts.h"
 #include "uMessages.h"
 #include "uNumberUtils.h"
 #include "uValidators.h"
@@ -37,7 +38,7 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(464, 431);
-    QFont font(QStringLiteral("Segoe UI"));
+    QFont font(UiFontFamily);
     font.setPixelSize(12);
     setFont(font);
 
@@ -49,7 +50,7 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
     pnlTitle->setFixedHeight(50);
     pnlTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont titleFont(QStringLiteral("Segoe UI Semibold"));
+    QFont titleFont(TitleFontFamily);
     titleFont.setPixelSize(19);
     titleFont.setBold(true);
     pnlTitle->setFont(titleFont);

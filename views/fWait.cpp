@@ -2,6 +2,7 @@
 
 #include "dmMain.h"
 #include "uTranslations.h"
+#include "uFonts.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,7 +16,7 @@ TfmWait::TfmWait(QWidget* AOwner) : QWidget(AOwner, Qt::Tool | Qt::FramelessWind
     setFixedSize(300, 120);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    QFont font(QStringLiteral("Segoe UI"));
+    QFont font(UiFontFamily);
     font.setPixelSize(12);
     setFont(font);
 

@@ -2,6 +2,7 @@
 
 #include "dmMain.h"
 #include "fWait.h"
+#include "uFonts.h"
 #include "uGrids.h"
 #include "uViewHead.h"
 
@@ -149,7 +150,7 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : QWidget(AParent)
     grdData->setObjectName(QStringLiteral("grdData"));
     grdData->setModel(FModel);
     grdData->setItemDelegate(new TFrequencyDelegate(grdData));
-    grdData->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, true));
+    grdData->setFont(ViewFont(UiFontFamily, 12, true));
     TGrids::SetUpOwnerDrawnGrid(grdData);
     // The header row is the table's own header, so it stays in view while the rows scroll.
     grdData->horizontalHeader()->setFixedHeight(35);

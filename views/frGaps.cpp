@@ -4,6 +4,7 @@
 
 #include "dmMain.h"
 #include "uDateUtils.h"
+#include "uFonts.h"
 #include "uGrids.h"
 #include "uQueryTableModel.h"
 
@@ -110,7 +111,7 @@ QTableView* TfrmGaps::CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, cons
 
     // A title click sorts; it neither selects the column nor moves Qt's own sort indicator.
     QHeaderView* titles = grid->horizontalHeader();
-    titles->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, false));
+    titles->setFont(ViewFont(UiFontFamily, 12, false));
     titles->setSectionsClickable(true);
     titles->setSortIndicatorShown(false);
     titles->setHighlightSections(false);
@@ -160,8 +161,8 @@ void TfrmGaps::ApplyLanguage()
 void TfrmGaps::LoadNumberGaps()
 {
     if (!FLottery) {
-        FDQuery->Close();
-        FDQueryExtra->Close();
+        FDQuery->Unload();
+        FDQueryExtra->Unload();
         return;
     }
     RunQuery(FDQuery, kMain, kGapsSql);
@@ -171,14 +172,14 @@ void TfrmGaps::LoadNumberGaps()
 // Setting the text drops the parameters, so every run binds the values of the last load.
 void TfrmGaps::RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QString& ASql)
 {
-    AQuery->Close();
+    AQuery->Unload();
     TQuery& query = AQuery->Query();
     query.SetSQL(ASql);
     query.SetParam(QStringLiteral("p_lottery_id"), FLottery->ID());
     query.SetParam(QStringLiteral("p_start_date"), FPeriodFrom);
     query.SetParam(QStringLiteral("p_end_date"), FPeriodTo);
     query.SetParam(QStringLiteral("p_number_kind"), AKind);
-    AQuery->Open();
+    AQuery->Load();
 }
 
 void TfrmGaps::DBGridTitleClick(int AColumn)

@@ -6,6 +6,7 @@
 
 #include "dmMain.h"
 #include "uDateUtils.h"
+#include "uFonts.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -113,7 +114,7 @@ TfrmRythm::TfrmRythm(QWidget* AParent)
 
 void TfrmRythm::CreateControls()
 {
-    const QString ui = QStringLiteral("Segoe UI");
+    const QString ui = UiFontFamily;
     const QFont bold = ViewFont(ui, 12, true);
 
     const TViewHead head = TViewHead::Build(this, true);
@@ -238,7 +239,8 @@ void TfrmRythm::SetData(TOptionalLottery ALottery)
     ApplyLanguage();
     FNumberKind = QStringLiteral("main");
     LoadData();
-    FSelectedNumber = FDQuery->RowCount() > 0 ? FDQuery->Row(0).Int(QStringLiteral("NUMBER")) : 0;
+    FSelectedNumber =
+        FDQuery->LoadedRowCount() > 0 ? FDQuery->Row(0).Int(QStringLiteral("NUMBER")) : 0;
     InitChart();
     BuildChart();
     FSort.Reset();
@@ -291,32 +293,35 @@ void TfrmRythm::FitCaptions()
         DrawsCountTitleWidth));
 }
 
-QColor TfrmRythm::GridUniformityColor(const QVariant& AUniformity)
+namespace {
+
+// The bands of a uniformity, the same in the grid and in the details: below 0 red, above 0 and
+// below 0.5 AModerate, from 0.5 on green; no value, and exactly 0, keep ANeutral.
+QColor UniformityColor(const QVariant& AUniformity, const QColor& ANeutral, const QColor& AModerate)
 {
     if (AUniformity.isNull() || !AUniformity.isValid())
-        return {};
+        return ANeutral;
     const double value = AUniformity.toDouble();
     if (value < 0)
         return QColor(255, 0, 0);
     if (value == 0)
-        return {};
+        return ANeutral;
     if (value < 0.5)
-        return QColor(255, 128, 0);
+        return AModerate;
     return QColor(0, 128, 0);
 }
 
+} // namespace
+
+QColor TfrmRythm::GridUniformityColor(const QVariant& AUniformity)
+{
+    return UniformityColor(AUniformity, QColor(), QColor(255, 128, 0));
+}
+
+// A darker orange than the grid's: it stands alone on the window's background.
 QColor TfrmRythm::LabelUniformityColor(const QVariant& AUniformity, const QColor& AWindowText)
 {
-    if (AUniformity.isNull() || !AUniformity.isValid())
-        return AWindowText;
-    const double value = AUniformity.toDouble();
-    if (value < 0)
-        return QColor(255, 0, 0);
-    if (value == 0)
-        return AWindowText;
-    if (value < 0.5)
-        return QColor(204, 119, 34);
-    return QColor(0, 128, 0);
+    return UniformityColor(AUniformity, AWindowText, QColor(204, 119, 34));
 }
 
 int TfrmRythm::DateTickCount(int ADays)
@@ -338,7 +343,7 @@ int TfrmRythm::DateTickCount(int ADays)
 
 void TfrmRythm::LoadData()
 {
-    FDQuery->Close();
+    FDQuery->Unload();
     if (!FLottery)
         return;
     FLoadedLotteryId = FLottery->ID();
@@ -351,7 +356,7 @@ void TfrmRythm::LoadData()
     query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
     query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
     query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
-    FDQuery->Open();
+    FDQuery->Load();
     SelectFirstRow();
 }
 
@@ -390,7 +395,7 @@ void TfrmRythm::BuildChart()
 {
     // The title names the number only where it is a row of the grid, not the 0 of an empty one.
     QString title = QStringLiteral("TimeLine");
-    if (FDQuery->RowCount() > 0)
+    if (FDQuery->LoadedRowCount() > 0)
         title += QStringLiteral(" \u00B7 ") + QString::number(FSelectedNumber);
     ChartRythm->chart()->setTitle(title);
     if (!FLottery) {
@@ -431,7 +436,7 @@ void TfrmRythm::ShowDrawsCount()
 
 void TfrmRythm::SelectFirstRow()
 {
-    if (FDQuery->RowCount() > 0)
+    if (FDQuery->LoadedRowCount() > 0)
         DBGrid->setCurrentIndex(FDQuery->index(0, 0));
     DataSourceDataChange();
 }
@@ -439,7 +444,7 @@ void TfrmRythm::SelectFirstRow()
 void TfrmRythm::DataSourceDataChange()
 {
     const QModelIndex current = DBGrid->currentIndex();
-    const bool hasRow = current.isValid() && current.row() < FDQuery->RowCount();
+    const bool hasRow = current.isValid() && current.row() < FDQuery->LoadedRowCount();
     const auto show = [&](QLabel* ALabel, int AColumn) {
         const TQueryTableModel::TColumn& column = FDQuery->Columns().at(AColumn);
         ALabel->setText(hasRow ? TQueryTableModel::FormatValue(
@@ -468,7 +473,7 @@ void TfrmRythm::FollowCurrentRow()
     if (!FSeriesHits)
         return;
     const QModelIndex current = DBGrid->currentIndex();
-    if (!current.isValid() || current.row() >= FDQuery->RowCount())
+    if (!current.isValid() || current.row() >= FDQuery->LoadedRowCount())
         return;
     const int number = FDQuery->Row(current.row()).Int(QStringLiteral("NUMBER"));
     if (number == FSelectedNumber)
@@ -485,7 +490,7 @@ void TfrmRythm::DBGridTitleClick(int AColumn)
     if (!FSort.Click(FDQuery->Columns().at(AColumn).Field))
         return;
 
-    FDQuery->Close();
+    FDQuery->Unload();
     TQuery& query = FDQuery->Query();
     query.SetSQL(SortedRythmSQL + FSort.OrderByClause());
     // A new statement text forgets its parameters: bind those of the last load again.
@@ -493,6 +498,6 @@ void TfrmRythm::DBGridTitleClick(int AColumn)
     query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
     query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
     query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
-    FDQuery->Open();
+    FDQuery->Load();
     SelectFirstRow();
 }

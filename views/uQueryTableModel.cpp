@@ -27,9 +27,9 @@ void TQueryTableModel::SetTitle(int AColumn, const QString& ATitle)
     emit headerDataChanged(Qt::Horizontal, AColumn, AColumn);
 }
 
-void TQueryTableModel::Open()
+void TQueryTableModel::Load()
 {
-    Close();
+    Unload();
     FQuery.Open();
     if (FQuery.IsEmpty())
         return;
@@ -38,7 +38,7 @@ void TQueryTableModel::Open()
     endInsertRows();
 }
 
-void TQueryTableModel::Close()
+void TQueryTableModel::Unload()
 {
     if (FRows.isEmpty())
         return;

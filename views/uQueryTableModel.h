@@ -39,16 +39,16 @@ public:
     void SetTitle(int AColumn, const QString& ATitle);
     void SetRoleHook(TRoleHook AHook) { FRoleHook = std::move(AHook); }
 
-    // The statement object: set its text and parameters, then Open().
+    // The statement object: set its text and parameters, then Load().
     TQuery& Query() { return FQuery; }
     // Runs the statement and shows its rows. The old rows are gone first, so a failure leaves
     // the table empty; the failure is thrown on.
-    void Open();
-    // Shows no rows.
-    void Close();
+    void Load();
+    // Drops the rows: the table shows none.
+    void Unload();
 
     const TRow& Row(int ARow) const { return FRows.at(ARow); }
-    int RowCount() const { return int(FRows.size()); }
+    int LoadedRowCount() const { return int(FRows.size()); }
 
     static QString FormatValue(const QVariant& AValue, TFormat AFormat);
 

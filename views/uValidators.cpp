@@ -7,27 +7,7 @@
 
 bool TValidators::IsWholeNumber(QStringView AText)
 {
-    qsizetype i = 0;
-    const qsizetype n = AText.size();
-    while (i < n && AText.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (AText.at(i) == QLatin1Char('+') || AText.at(i) == QLatin1Char('-'))) {
-        negative = AText.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    if (i == n)
-        return false;
-    qint64 value = 0;
-    for (; i < n; ++i) {
-        const char16_t c = AText.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        value = value * 10 + (c - u'0');
-        if (value > (qint64(1) << 31))
-            return false;
-    }
-    return negative || value <= std::numeric_limits<int>::max();
+    return TNumberUtils::IsWholeNumber(AText);
 }
 
 TValidators::TBoxContent TValidators::ReadBox(QStringView AText, int& AValue)

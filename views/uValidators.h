@@ -22,7 +22,6 @@ public:
     // text; AValue is set only for a Number.
     static TBoxContent ReadBox(QStringView AText, int& AValue);
 
-    // A whole number: optional leading blanks, an optional sign, decimal digits and nothing
-    // after them, within the signed 32-bit range.
+    // A whole number as TNumberUtils::IsWholeNumber reads it.
     static bool IsWholeNumber(QStringView AText);
 };

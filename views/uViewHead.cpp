@@ -2,6 +2,7 @@
 
 #include "dmMain.h"
 #include "uDateUtils.h"
+#include "uFonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ TViewHead TViewHead::Build(QWidget* AView, bool APeriodBold)
 
     head.Title = new QLabel(head.Container);
     head.Title->setObjectName(QStringLiteral("lblTitle"));
-    head.Title->setFont(ViewFont(QStringLiteral("Segoe UI Semibold"), 16, true));
+    head.Title->setFont(ViewFont(TitleFontFamily, 16, true));
     head.Layout->addWidget(head.Title);
 
     head.PeriodPanel = new QWidget(head.Container);
@@ -40,10 +41,10 @@ TViewHead TViewHead::Build(QWidget* AView, bool APeriodBold)
     head.PeriodLayout->setContentsMargins(0, 0, 0, 0);
     head.Period = new QLabel(head.PeriodPanel);
     head.Period->setObjectName(QStringLiteral("lblPeriod"));
-    head.Period->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, APeriodBold));
+    head.Period->setFont(ViewFont(UiFontFamily, 12, APeriodBold));
     head.PeriodValue = new QLabel(head.PeriodPanel);
     head.PeriodValue->setObjectName(QStringLiteral("lblPeriodValue"));
-    head.PeriodValue->setFont(ViewFont(QStringLiteral("Segoe UI"), 12, true));
+    head.PeriodValue->setFont(ViewFont(UiFontFamily, 12, true));
     head.PeriodLayout->addWidget(head.Period);
     head.PeriodLayout->addWidget(head.PeriodValue);
     head.PeriodLayout->addStretch(1);

@@ -1,0 +1,5 @@
+#include "uErrors.h"
+
+EDrawscopeError::EDrawscopeError(const QString& AMessage)
+    : std::runtime_error(AMessage.toStdString()), FMessage(AMessage)
+{}
