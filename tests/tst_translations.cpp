@@ -102,7 +102,7 @@ void TestTranslations::initTwiceKeepsThreeLanguagesOf41Keys()
     languages.sort();
     QCOMPARE(languages, (QStringList{"de", "en", "ru"}));
     for (const QString& lang : languages)
-        QCOMPARE(TTranslations::KeyCount(lang), 41);
+        QCOMPARE(TTranslations::KeyCount(lang), 53);
     QCOMPARE(TTranslations::GetText("de", "GAPS"), QStringLiteral("Aussetzer"));
 }
 
