@@ -592,7 +592,7 @@ void TestReliability::startUpMessagesInTheUsersLanguage()
     program.start(QStringLiteral(DRAWSCOPE_PROGRAM));
     QVERIFY(program.waitForStarted());
     QString said;
-    QTest::qWaitFor(
+    const bool told = QTest::qWaitFor(
         [&] {
             said += QString::fromUtf8(program.readAllStandardError());
             return said.contains(message) || program.state() == QProcess::NotRunning;
@@ -600,7 +600,7 @@ void TestReliability::startUpMessagesInTheUsersLanguage()
         20000);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(20000));
-    QVERIFY2(said.contains(message), qPrintable(said));
+    QVERIFY2(told && said.contains(message), qPrintable(said));
 }
 
 void TestReliability::messageBoxesAreTitled()

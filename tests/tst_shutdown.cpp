@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +76,7 @@ private slots:
     void initTestCase();
     void programEndsAsClosingItsWindow_data();
     void programEndsAsClosingItsWindow();
+    void programEndsWhenTheDisplayGoesAway();
     void importerStopsBetweenDraws_data();
     void importerStopsBetweenDraws();
     // Last: these end the test's own event loop with a real signal.
@@ -146,6 +148,42 @@ void TestShutdown::programEndsAsClosingItsWindow()
     // The next start finds the database whole and free.
     if (withDatabase)
         QCOMPARE(CountLotteries(db.Path()), 9);
+}
+
+// The X server ends under the running program: Qt ends the process through exit(), and the
+// connection must be closed on that path without a crash and without holding the database.
+void TestShutdown::programEndsWhenTheDisplayGoesAway()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        QSKIP("needs Xvfb");
+    TTestDatabase db;
+    TDatabase::Close(db.ConnectionName());
+    QProcess server;
+    // -displayfd picks a free display and writes its number when the server is ready.
+    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    QVERIFY(server.waitForStarted());
+    QByteArray number;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            number += server.readAllStandardOutput();
+            return number.contains('\n');
+        },
+        20000));
+    QProcessEnvironment env = Environment(db.Folder());
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("DISPLAY", QStringLiteral(":%1").arg(QString::fromLatin1(number.trimmed())));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(DRAWSCOPE_PROGRAM));
+    QVERIFY(program.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return HasFileOpen(program.processId(), db.Path()); }, 20000));
+    server.terminate();
+    QVERIFY(server.waitForFinished(20000));
+    QVERIFY2(program.waitForFinished(20000), "the program is still running");
+    const QByteArray said = program.readAllStandardError();
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, said.constData()); // no crash
+    QCOMPARE(CountLotteries(db.Path()), 9);
 }
 
 void TestShutdown::importerStopsBetweenDraws_data()
