@@ -1,7 +1,9 @@
 // drawscope-import: adds draws from a CSV file to a Drawscope database.
+#include "dmMain.h"
 #include "uDatabase.h"
 #include "uImport.h"
 #include "uQuery.h"
+#include "uShutdownSignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -56,6 +58,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("drawscope-import"));
+    // Before the database engine loads, so that Ctrl+C and kill stop the import between two
+    // draws rather than shut the engine down under it.
+    TShutdownSignals::Install();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -76,7 +81,8 @@ int main(int argc, char* argv[])
                                      QStringLiteral("NAME_OR_ID"));
     const QCommandLineOption database(
         QStringLiteral("database"),
-        QStringLiteral("The database file (default: data/DRAWSCOPE.FDB beside this program)."),
+        QStringLiteral("The database file (default: DRAWSCOPE.FDB in the folder that\n"
+                       "DRAWSCOPE_DATA_DIR names, else in data/ beside this program)."),
         QStringLiteral("PATH"));
     const QCommandLineOption dateFormat(
         QStringLiteral("date-format"),
@@ -134,10 +140,10 @@ int main(int argc, char* argv[])
         return cannotImport;
     }
 
-    const QString path = parser.isSet(database)
-                             ? parser.value(database)
-                             : QDir(QCoreApplication::applicationDirPath())
-                                   .filePath(QStringLiteral("data/DRAWSCOPE.FDB"));
+    const QString path =
+        parser.isSet(database)
+            ? parser.value(database)
+            : QDir(TDM::DefaultDataFolder()).filePath(QStringLiteral("DRAWSCOPE.FDB"));
     const QString connection = QStringLiteral("import");
     int rc = 0;
     try {
@@ -173,7 +179,13 @@ int main(int argc, char* argv[])
                   .arg(added)
                   .arg(result.Duplicates)
                   .arg(result.Rejected));
-        if (refused) {
+        if (result.Interrupted) {
+            Print(stderr, QStringLiteral("Interrupted (SIG%1): %2 draws stored; run the import "
+                                         "again to add the rest.\n")
+                              .arg(QString::fromLatin1(sigabbrev_np(result.Interrupted)))
+                              .arg(result.Added));
+            rc = TShutdownSignals::ExitStatus(result.Interrupted);
+        } else if (refused) {
             Print(stdout, QStringLiteral("Nothing was stored because of the rejected rows; "
                                          "--skip-invalid stores the valid ones.\n"));
             rc = 1;

@@ -4,9 +4,12 @@
 #include "frFrequency.h"
 #include "frGaps.h"
 #include "frRythm.h"
+#include "uCloseOnSignal.h"
 #include "uErrorReportingApplication.h"
 #include "uInstanceLock.h"
 #include "uMessages.h"
+#include "uShutdownSignals.h"
+#include "uTranslations.h"
 
 #include <QDir>
 
@@ -16,6 +19,9 @@ int main(int argc, char* argv[])
 {
     TErrorReportingApplication app(argc, argv);
     app.setApplicationDisplayName(QStringLiteral("Drawscope"));
+    // Before the database engine loads: kill, Ctrl+C and a closed session end the program as
+    // closing its window does.
+    TCloseOnSignal::Connect(TShutdownSignals::Install());
 
     TfmMain::DrawsViewClass = &TfrmDraws::staticMetaObject;
     TfmMain::FrequencyViewClass = &TfrmFrequency::staticMetaObject;
@@ -26,8 +32,9 @@ int main(int argc, char* argv[])
     const QString dataFolder = TDM::DefaultDataFolder();
     TInstanceLock lock(QDir(dataFolder).filePath(QStringLiteral("DRAWSCOPE.FDB")));
     if (!lock.TryLock()) {
-        std::fprintf(stderr, "%s\n", qPrintable(TInstanceLock::AlreadyRunningMessage()));
-        TMessages::Show(nullptr, TInstanceLock::AlreadyRunningMessage());
+        const QString message = lock.FailureMessage(TTranslations::SystemLanguage());
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        TMessages::Show(nullptr, message);
         return 1;
     }
 
@@ -37,7 +44,7 @@ int main(int argc, char* argv[])
     });
     fmMain = new TfmMain();
     fmMain->show();
-    const int rc = app.exec();
+    const int rc = TShutdownSignals::Received() ? 0 : app.exec(); // asked to end while starting
 
     delete fmMain;
     fmMain = nullptr;

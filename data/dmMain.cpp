@@ -48,9 +48,12 @@ void TDM::RequireConnection() const
 {
     if (IsConnected())
         return;
-    throw EDatabaseError(FOpenError.isEmpty()
-                             ? QStringLiteral("The database is not open.")
-                             : QStringLiteral("The database is not open: %1").arg(FOpenError));
+    const QString language = MessageLanguage();
+    throw EDatabaseError(
+        FOpenError.isEmpty()
+            ? TTranslations::Message(language, QStringLiteral("DB_NOT_OPEN"))
+            : TTranslations::Message(language, QStringLiteral("DB_NOT_OPEN_BECAUSE"))
+                  .arg(FOpenError));
 }
 
 void TDM::DataModuleCreate(const QString& ADataFolder, const TReport& AReport)
@@ -59,7 +62,8 @@ void TDM::DataModuleCreate(const QString& ADataFolder, const TReport& AReport)
     try {
         TDatabase::PrepareEnvironment();
         TDatabase::Open(FConnectionName, folder.filePath(QStringLiteral("DRAWSCOPE.FDB")),
-                        TDatabase::ReadPassword(folder.filePath(QStringLiteral("drawscope.conf"))));
+                        TDatabase::ReadPassword(folder.filePath(QStringLiteral("drawscope.conf"))),
+                        MessageLanguage());
         FCurrentLanguage = FetchCurrentLanguage(FDQuerySelect);
     } catch (const EDrawscopeError& e) {
         FOpenError = e.Message();
@@ -67,7 +71,8 @@ void TDM::DataModuleCreate(const QString& ADataFolder, const TReport& AReport)
         FOpenError = QString::fromLocal8Bit(e.what());
     }
     if (!FOpenError.isEmpty() && AReport)
-        AReport(QStringLiteral("Error: ") + FOpenError);
+        AReport(TTranslations::Message(MessageLanguage(), QStringLiteral("ERROR_PREFIX")) +
+                FOpenError);
     // The texts are built in: even without a database the windows show words, not keys.
     TTranslations::Init();
 }
@@ -88,6 +93,11 @@ bool TDM::IsConnected() const
 QString TDM::LanguageCode() const
 {
     return FCurrentLanguage ? FCurrentLanguage->IsoCode() : QStringLiteral("en");
+}
+
+QString TDM::MessageLanguage() const
+{
+    return FCurrentLanguage ? FCurrentLanguage->IsoCode() : TTranslations::SystemLanguage();
 }
 
 QList<TLanguage> TDM::GetLanguages()

@@ -26,7 +26,8 @@ public:
 
     // Opens the database DRAWSCOPE.FDB in ADataFolder with the password of drawscope.conf in
     // the same folder, reads the default language and builds the table of texts. A failure
-    // there is reported as "Error: " and its message, and the module is created all the same.
+    // there is reported as "Error: " (in MessageLanguage()) and its message, and the module is
+    // created all the same.
     explicit TDM(const QString& ADataFolder, TReport AReport, QObject* AParent = nullptr);
     ~TDM() override;
 
@@ -44,6 +45,9 @@ public:
     const std::optional<TLanguage>& CurrentLanguage() const { return FCurrentLanguage; }
     // The code the texts are looked up with: the current language's, or "en" without one.
     QString LanguageCode() const;
+    // The language of the module's messages: the current language, or before one is read
+    // from the database (or when none can be), the user's own (TTranslations::SystemLanguage).
+    QString MessageLanguage() const;
     QDate PeriodFrom() const { return FPeriodFrom; }
     QDate PeriodTo() const { return FPeriodTo; }
 

@@ -1,18 +1,47 @@
 #include "uDatabase.h"
 
 #include "uQuery.h"
+#include "uShutdownSignals.h"
+#include "uTranslations.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <cstdlib>
 #include <unistd.h>
+
+namespace {
+
+// A folder for lock files of the user's own: readable and writable by nobody else.
+void MakePrivateFolder(const QString& APath)
+{
+    if (QFileInfo::exists(APath) || !QDir().mkpath(APath))
+        return;
+    QFile::setPermissions(APath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Runs when the process ends by exit() with connections still open, e.g. when Qt ends it on a
+// broken connection to the display: without it the engine's own exit handler shuts the client
+// library down first, and Qt's list of connections, destroyed after it, detaches through the
+// dead library and crashes.
+void CloseAllAtExit()
+{
+    for (const QString& name : QSqlDatabase::connectionNames())
+        TDatabase::Close(name);
+}
+
+} // namespace
 
 void TDatabase::PrepareEnvironment()
 {
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
+        // A folder named but not made yet is made as the default one would be; one that cannot
+        // be made is reported by the instance lock, which is the first to need it.
+        MakePrivateFolder(QDir::cleanPath(qEnvironmentVariable("FIREBIRD_LOCK")));
         return;
+    }
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QString name = QStringLiteral("drawscope-firebird");
     if (base.isEmpty() || !QFileInfo(base).isWritable()) {
@@ -20,8 +49,7 @@ void TDatabase::PrepareEnvironment()
         name += QStringLiteral("-%1").arg(::getuid());
     }
     const QString path = QDir(base).filePath(name);
-    QDir().mkpath(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    MakePrivateFolder(path);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(path));
 }
 
@@ -53,46 +81,52 @@ QString TDatabase::ReadPassword(const QString& ASettingsFile)
     return {};
 }
 
-void TDatabase::Open(const QString& AConnectionName, const QString& APath, const QString& APassword)
+void TDatabase::Open(const QString& AConnectionName, const QString& APath, const QString& APassword,
+                     const QString& ALanguage)
 {
+    const auto text = [&](const char* AKey) {
+        return TTranslations::Message(ALanguage, QLatin1String(AKey));
+    };
     if (!QSqlDatabase::isDriverAvailable(DriverName()))
-        throw EDatabaseError(
-            QStringLiteral("The Firebird driver of Qt (QIBASE) is not installed."));
+        throw EDatabaseError(text("DB_DRIVER_MISSING"));
     QSqlDatabase db = QSqlDatabase::contains(AConnectionName)
                           ? QSqlDatabase::database(AConnectionName, false)
                           : QSqlDatabase::addDatabase(DriverName(), AConnectionName);
     db.setDatabaseName(APath);
     db.setUserName(UserName());
+    // The driver has loaded the client library: its shutdown on a signal is vetoed before the
+    // first attach installs the engine's handlers.
+    TShutdownSignals::ReclaimFromEngine();
     const QFileInfo file(APath);
     if (!file.exists()) {
         // A folder that cannot be read hides its files: say which it is.
         const QFileInfo folder(file.absolutePath());
         if (folder.exists() && (!folder.isReadable() || !folder.isExecutable()))
-            throw EDatabaseError(QStringLiteral("The folder %1 cannot be read.")
+            throw EDatabaseError(text("DB_FOLDER_UNREADABLE")
                                      .arg(QDir::toNativeSeparators(folder.absoluteFilePath())));
-        throw EDatabaseError(QStringLiteral("The database file %1 does not exist.")
-                                 .arg(QDir::toNativeSeparators(APath)));
+        throw EDatabaseError(text("DB_FILE_MISSING").arg(QDir::toNativeSeparators(APath)));
     }
     if (!file.isReadable())
-        throw EDatabaseError(QStringLiteral("The database file %1 cannot be read.")
-                                 .arg(QDir::toNativeSeparators(APath)));
+        throw EDatabaseError(text("DB_FILE_UNREADABLE").arg(QDir::toNativeSeparators(APath)));
     if (!file.isWritable())
-        throw EDatabaseError(QStringLiteral("The database file %1 cannot be written; Drawscope "
-                                            "needs to write to it.")
-                                 .arg(QDir::toNativeSeparators(APath)));
+        throw EDatabaseError(text("DB_FILE_READONLY").arg(QDir::toNativeSeparators(APath)));
     // The password stays in the connection only while it opens.
     db.setPassword(APassword);
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db.setPassword(QString());
-        const QString text = DatabaseErrorText(error.driverText(), error.databaseText());
-        if (text.contains(QLatin1String("Database already opened with engine instance")))
-            throw EDatabaseError(QStringLiteral("The database %1 is in use by another program; "
-                                                "Drawscope may be running already.")
-                                     .arg(QDir::toNativeSeparators(APath)));
-        throw EDatabaseError(text);
+        const QString reason = DatabaseErrorText(error.driverText(), error.databaseText());
+        if (reason.contains(QLatin1String("Database already opened with engine instance")))
+            throw EDatabaseError(text("DB_IN_USE").arg(QDir::toNativeSeparators(APath)));
+        throw EDatabaseError(reason);
     }
     db.setPassword(QString());
+    // Handlers of exit() run in the reverse order of their registration: this one, registered
+    // after the engine's, runs before it.
+    static const bool closeAtExit [[maybe_unused]] = std::atexit(CloseAllAtExit) == 0;
+    // The engine has put its handlers of SIGINT and SIGTERM in place of the program's: put
+    // those back.
+    TShutdownSignals::ReclaimFromEngine();
 }
 
 void TDatabase::Close(const QString& AConnectionName)

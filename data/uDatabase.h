@@ -19,10 +19,11 @@ public:
     static QString ReadPassword(const QString& ASettingsFile);
 
     // Opens the database file at APath on a new connection named AConnectionName, embedded, as
-    // SYSDBA. Throws EDatabaseError with the driver's message when that fails; the connection
-    // name is then left registered but closed.
-    static void Open(const QString& AConnectionName, const QString& APath,
-                     const QString& APassword);
+    // SYSDBA. Throws EDatabaseError with the driver's message when that fails, or with the
+    // program's own in ALanguage where it knows the reason; the connection name is then left
+    // registered but closed.
+    static void Open(const QString& AConnectionName, const QString& APath, const QString& APassword,
+                     const QString& ALanguage = QStringLiteral("en"));
 
     // Closes and forgets the connection; nothing happens for a name that is not registered.
     static void Close(const QString& AConnectionName);

@@ -5,6 +5,7 @@
 #include "uLotteryRepo.h"
 #include "uNumberUtils.h"
 #include "uQuery.h"
+#include "uShutdownSignals.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -431,6 +432,12 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
     TTransaction transaction(AConnectionName);
     TQuery query(AConnectionName);
     for (int i = 0; i < toAdd.size(); ++i) {
+        // Whole draws only: what is stored up to here is kept, and a second run adds the rest.
+        if (const int signal = TShutdownSignals::Received()) {
+            result.Interrupted = signal;
+            result.Added = i;
+            break;
+        }
         const TImportRow& row = toAdd.at(i);
         try {
             InsertDraw(query, ALottery.ID(), row.Date, TDrawCheck::JoinNumbers(row.Main),
@@ -444,6 +451,6 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
             AProgress(i + 1, int(toAdd.size()));
     }
     transaction.Commit();
-    result.Stored = true;
+    result.Stored = result.Added > 0;
     return result;
 }

@@ -65,6 +65,7 @@ struct TImportResult
     int Rejected = 0;   // invalid rows
     QList<TImportProblem> Problems;
     bool Stored = false; // whether anything was written
+    int Interrupted = 0; // the signal that stopped the storing between two draws, or 0
 };
 
 class TDrawImporter
@@ -74,7 +75,9 @@ public:
 
     // Imports the rows of AFile into ALottery on the open connection AConnectionName. With
     // invalid rows nothing is stored unless ASkipInvalid; ADryRun stores nothing at all. All
-    // rows go in one transaction. Throws EDrawscopeError when the file cannot be read.
+    // rows go in one transaction. Throws EDrawscopeError when the file cannot be read. A request
+    // to end the process (TShutdownSignals) stops it between two draws: the draws stored until
+    // then are committed and counted in Added, and Interrupted names the signal.
     static TImportResult Import(const QString& AConnectionName, const TLottery& ALottery,
                                 const QString& AFile, const QString& ADateFormat, bool ASkipInvalid,
                                 bool ADryRun, const TProgress& AProgress = {});

@@ -1,6 +1,7 @@
 #include "uInstanceLock.h"
 
 #include "uDatabase.h"
+#include "uTranslations.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,4 +25,20 @@ TInstanceLock::~TInstanceLock() = default;
 bool TInstanceLock::TryLock()
 {
     return FLock->isLocked() || FLock->tryLock(0);
+}
+
+QString TInstanceLock::FailureMessage(const QString& ALanguage) const
+{
+    if (FLock->error() == QLockFile::LockFailedError)
+        return AlreadyRunningMessage(ALanguage);
+    const QString folder = TDatabase::LockFolder();
+    const QFileInfo info(folder);
+    const QString key = info.isDir() ? QStringLiteral("LOCK_FOLDER_READONLY")
+                                     : QStringLiteral("LOCK_FOLDER_MISSING");
+    return TTranslations::Message(ALanguage, key).arg(QDir::toNativeSeparators(folder));
+}
+
+QString TInstanceLock::AlreadyRunningMessage(const QString& ALanguage)
+{
+    return TTranslations::Message(ALanguage, QStringLiteral("ALREADY_RUNNING"));
 }

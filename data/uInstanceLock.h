@@ -14,15 +14,15 @@ public:
     explicit TInstanceLock(const QString& ADatabasePath);
     ~TInstanceLock();
 
-    // False while another running Drawscope holds the database; a lock left behind by one
-    // that crashed is taken over.
+    // False while another running Drawscope holds the database, or when the lock file cannot
+    // be made; a lock left behind by one that crashed is taken over.
     bool TryLock();
 
-    static QString AlreadyRunningMessage()
-    {
-        return QStringLiteral("Drawscope is already running with this database. Switch to its "
-                              "window; this one closes.");
-    }
+    // Why TryLock failed, in ALanguage: another Drawscope has the database, or the folder of
+    // the lock files is missing or cannot be written.
+    QString FailureMessage(const QString& ALanguage) const;
+
+    static QString AlreadyRunningMessage(const QString& ALanguage = QStringLiteral("en"));
 
 private:
     std::unique_ptr<QLockFile> FLock;

@@ -1,5 +1,7 @@
 #include "uTranslations.h"
 
+#include <QLocale>
+
 namespace {
 
 struct TEntry
@@ -105,6 +107,52 @@ const TEntry kTexts[] = {
     {u"DRAW_NUMBERS_UNREADABLE", u"The stored numbers of this draw are not a list of numbers.",
      u"Die gespeicherten Zahlen dieser Ziehung sind keine gültige Zahlenliste.",
      u"Сохранённые номера этого розыгрыша не являются списком чисел."},
+    // Start-up and database messages, shown before a language is read from the database.
+    {u"ERROR_PREFIX", u"Error: ", u"Fehler: ", u"Ошибка: "},
+    {u"DB_NOT_OPEN", u"The database is not open.", u"Die Datenbank ist nicht geöffnet.",
+     u"База данных не открыта."},
+    {u"DB_NOT_OPEN_BECAUSE", u"The database is not open: %1",
+     u"Die Datenbank ist nicht geöffnet: %1", u"База данных не открыта: %1"},
+    {u"DB_DRIVER_MISSING", u"The Firebird driver of Qt (QIBASE) is not installed.",
+     u"Der Firebird-Treiber von Qt (QIBASE) ist nicht installiert.",
+     u"Драйвер Firebird для Qt (QIBASE) не установлен."},
+    {u"DB_FOLDER_UNREADABLE", u"The folder %1 cannot be read.",
+     u"Der Ordner %1 kann nicht gelesen werden.", u"Папку %1 невозможно прочитать."},
+    {u"DB_FILE_MISSING", u"The database file %1 does not exist.",
+     u"Die Datenbankdatei %1 existiert nicht.", u"Файл базы данных %1 не существует."},
+    {u"DB_FILE_UNREADABLE", u"The database file %1 cannot be read.",
+     u"Die Datenbankdatei %1 kann nicht gelesen werden.",
+     u"Файл базы данных %1 невозможно прочитать."},
+    {u"DB_FILE_READONLY",
+     u"The database file %1 cannot be written; Drawscope needs to write to it.",
+     u"In die Datenbankdatei %1 kann nicht geschrieben werden; Drawscope muss darin schreiben "
+     u"können.",
+     u"Файл базы данных %1 недоступен для записи, а Drawscope должен записывать в него."},
+    {u"DB_IN_USE",
+     u"The database %1 is in use by another program; Drawscope may be running already.",
+     u"Die Datenbank %1 wird von einem anderen Programm verwendet; vielleicht läuft Drawscope "
+     u"bereits.",
+     u"База данных %1 используется другой программой; возможно, Drawscope уже запущен."},
+    {u"ALREADY_RUNNING",
+     u"Drawscope is already running with this database. Switch to its window; this one closes.",
+     u"Drawscope läuft bereits mit dieser Datenbank. Wechseln Sie zu seinem Fenster; dieses hier "
+     u"wird geschlossen.",
+     u"Drawscope уже работает с этой базой данных. Перейдите в его окно, а это закроется."},
+    {u"LOCK_FOLDER_MISSING",
+     u"The folder for Firebird's lock files, %1, does not exist and cannot be created. Create it, "
+     u"or set FIREBIRD_LOCK to a folder of your own.",
+     u"Der Ordner für die Sperrdateien von Firebird, %1, existiert nicht und kann nicht angelegt "
+     u"werden. Legen Sie ihn an oder setzen Sie FIREBIRD_LOCK auf einen eigenen Ordner.",
+     u"Папка для файлов блокировки Firebird (%1) не существует, и создать её не удаётся. Создайте "
+     u"её или укажите в FIREBIRD_LOCK собственную папку."},
+    {u"LOCK_FOLDER_READONLY",
+     u"The folder for Firebird's lock files, %1, cannot be written. Allow yourself to write to it, "
+     u"or set FIREBIRD_LOCK to a folder of your own.",
+     u"In den Ordner für die Sperrdateien von Firebird, %1, kann nicht geschrieben werden. "
+     u"Verschaffen Sie sich Schreibrechte darauf oder setzen Sie FIREBIRD_LOCK auf einen eigenen "
+     u"Ordner.",
+     u"Папка для файлов блокировки Firebird (%1) недоступна для записи. Получите право записи в "
+     u"неё или укажите в FIREBIRD_LOCK собственную папку."},
 };
 
 } // namespace
@@ -160,4 +208,23 @@ QStringList TTranslations::Languages()
 int TTranslations::KeyCount(const QString& LangCode)
 {
     return FDict ? int(FDict->value(LangCode).size()) : 0;
+}
+
+QString TTranslations::SystemLanguage()
+{
+    // The first of the user's languages that the table has, in the user's order.
+    for (const QString& name : QLocale::system().uiLanguages()) {
+        const QString code = name.left(2).toLower();
+        if (code == QLatin1String("en") || code == QLatin1String("de") ||
+            code == QLatin1String("ru"))
+            return code;
+    }
+    return QStringLiteral("en");
+}
+
+QString TTranslations::Message(const QString& LangCode, const QString& Key)
+{
+    if (!FDict)
+        Init();
+    return GetText(LangCode, Key);
 }

@@ -30,6 +30,13 @@ public:
     static QStringList Languages();
     static int KeyCount(const QString& LangCode);
 
+    // The language of the texts shown before one is read from the database: the user's
+    // language where it is English, German or Russian, else English.
+    static QString SystemLanguage();
+    // GetText for messages that may come before the data module has built the table: the
+    // table is built first where there is none.
+    static QString Message(const QString& LangCode, const QString& Key);
+
 private:
     using TDict = QHash<QString, QHash<QString, QString>>;
     static std::unique_ptr<TDict> FDict;

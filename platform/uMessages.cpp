@@ -1,6 +1,5 @@
 #include "uMessages.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 TMessages::THandler TMessages::FHandler;
@@ -11,8 +10,8 @@ void TMessages::Show(QWidget* AParent, const QString& AText)
         FHandler(AText);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), AText,
-                    QMessageBox::Ok, AParent);
+    // Named, so that a box without a parent window (at start) still says whose it is.
+    QMessageBox box(QMessageBox::NoIcon, Title(), AText, QMessageBox::Ok, AParent);
     box.setTextFormat(Qt::PlainText); // texts from the database or the user are never markup
     box.exec();
 }

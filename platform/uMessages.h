@@ -18,6 +18,9 @@ public:
     // Replaces the message box by AHandler (tests); an empty handler restores the box.
     static void SetHandler(THandler AHandler);
 
+    // The title of every message box.
+    static QString Title() { return QStringLiteral("Drawscope"); }
+
 private:
     static THandler FHandler;
 };

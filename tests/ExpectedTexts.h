@@ -99,4 +99,15 @@ inline const TExpectedText kExpectedTexts[] = {
     {"DRAW_NUMBERS_UNREADABLE", "The stored numbers of this draw are not a list of numbers.",
      "Die gespeicherten Zahlen dieser Ziehung sind keine gültige Zahlenliste.",
      "Сохранённые номера этого розыгрыша не являются списком чисел."},
+    // Start-up and database messages.
+    {"ERROR_PREFIX", "Error: ", "Fehler: ", "Ошибка: "},
+    {"DB_NOT_OPEN", "The database is not open.", "Die Datenbank ist nicht geöffnet.",
+     "База данных не открыта."},
+    {"DB_FILE_MISSING", "The database file %1 does not exist.",
+     "Die Datenbankdatei %1 existiert nicht.", "Файл базы данных %1 не существует."},
+    {"ALREADY_RUNNING",
+     "Drawscope is already running with this database. Switch to its window; this one closes.",
+     "Drawscope läuft bereits mit dieser Datenbank. Wechseln Sie zu seinem Fenster; dieses hier "
+     "wird geschlossen.",
+     "Drawscope уже работает с этой базой данных. Перейдите в его окно, а это закроется."},
 };

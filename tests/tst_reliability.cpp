@@ -20,11 +20,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -70,6 +74,11 @@ private slots:
     void passwordIsNeverShownOrLogged();
     void everyViewWithoutLotteryLanguageOrDatabase_data();
     void everyViewWithoutLotteryLanguageOrDatabase();
+    void lockFolders_data();
+    void lockFolders();
+    void startUpMessagesInTheUsersLanguage_data();
+    void startUpMessagesInTheUsersLanguage();
+    void messageBoxesAreTitled();
 
 private:
     QStringList FMessages;
@@ -474,6 +483,140 @@ void TestReliability::everyViewWithoutLotteryLanguageOrDatabase()
         QVERIFY(widget->findChild<QLabel*>("lblPeriod"));
         QCOMPARE(widget->findChild<QLabel*>("lblPeriod")->text(), QStringLiteral("Period"));
     }
+}
+
+void TestReliability::lockFolders_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder not made yet") << "missing"
+                                           << "";
+    QTest::newRow("a folder that cannot be made") << "impossible"
+                                                  << "does not exist and cannot be created";
+    QTest::newRow("a folder the user may not write") << "read-only"
+                                                     << "cannot be written";
+}
+
+// FIREBIRD_LOCK as a user may set it: a folder not made yet is made as the default one is; one
+// that cannot be used is named with the reason, never taken for a running Drawscope.
+void TestReliability::lockFolders()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    TTestDatabase db;
+    TDatabase::Close(db.ConnectionName());
+    QTemporaryDir dir;
+    QString locks = dir.filePath("a/b/locks");
+    QStringList command{QStringLiteral(DRAWSCOPE_PROGRAM)};
+    if (fault == QLatin1String("impossible")) {
+        QFile file(dir.filePath("file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        locks = dir.filePath("file/locks");
+    } else if (fault == QLatin1String("read-only")) {
+        locks = dir.filePath("locks");
+        QVERIFY(QDir().mkpath(locks));
+        QFile::setPermissions(locks, QFileDevice::Permissions(0x5555));
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755));
+        if (::geteuid() == 0) // root writes everywhere: start it as a normal user
+            command = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} +
+                      command;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", locks);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DRAWSCOPE_DATA_DIR", db.Folder());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(command.first(), command.mid(1));
+    QVERIFY(program.waitForStarted());
+    QByteArray said;
+    const QString fdb = QFileInfo(db.Path()).canonicalFilePath();
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            said += program.readAllStandardError();
+            if (!message.isEmpty())
+                return said.contains(message.toUtf8()) || said.contains("already running") ||
+                       program.state() == QProcess::NotRunning;
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(program.processId()));
+            for (const QString& fd : fds.entryList(QDir::System | QDir::Files))
+                if (QFileInfo(fds.filePath(fd)).symLinkTarget() == fdb)
+                    return true;
+            return false;
+        },
+        20000);
+    ::kill(pid_t(program.processId()), SIGTERM); // ends it as closing its window does
+    QVERIFY(program.waitForFinished(20000));
+    said += program.readAllStandardError();
+    if (said.contains("Permission denied") && said.contains("setpriv"))
+        QSKIP("the build folder is not readable by other users here");
+    QVERIFY2(reached, said.constData());
+    QVERIFY2(!said.contains("already running"), said.constData());
+    if (message.isEmpty()) {
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QFileInfo(locks).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(locks).isDir());
+    } else {
+        QVERIFY2(said.contains(message.toUtf8()) && said.contains(locks.toUtf8()),
+                 said.constData());
+    }
+}
+
+void TestReliability::startUpMessagesInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English") << "en_GB"
+                             << "Error: The database file ";
+    QTest::newRow("German") << "de_DE"
+                            << "Fehler: Die Datenbankdatei ";
+    QTest::newRow("Russian") << "ru_RU"
+                             << "Ошибка: Файл базы данных ";
+    QTest::newRow("French, which the program has not") << "fr_FR"
+                                                       << "Error: The database file ";
+}
+
+// Before a database is open no language is stored: the user's own is used where the program
+// has it.
+void TestReliability::startUpMessagesInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, message);
+    QTemporaryDir empty;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", locale + ".UTF-8");
+    env.insert("LANGUAGE", locale.left(2));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("DRAWSCOPE_DATA_DIR", empty.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(DRAWSCOPE_PROGRAM));
+    QVERIFY(program.waitForStarted());
+    QString said;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            said += QString::fromUtf8(program.readAllStandardError());
+            return said.contains(message) || program.state() == QProcess::NotRunning;
+        },
+        20000);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(20000));
+    QVERIFY2(told && said.contains(message), qPrintable(said));
+}
+
+void TestReliability::messageBoxesAreTitled()
+{
+    TMessages::SetHandler({});
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        box->accept();
+    });
+    TMessages::Show(nullptr, "A message");
+    QCOMPARE(title, QStringLiteral("Drawscope"));
 }
 
 int main(int argc, char* argv[])
