@@ -9,6 +9,19 @@ TDrawRules TDrawRules::For(const TLottery& ALottery, QDate /*ADate*/)
             ALottery.ExtraCount(), ALottery.ExtraStart(), ALottery.ExtraFinish()};
 }
 
+TDrawRules TDrawRules::For(const TLottery& ALottery, const QList<TLotteryRules>& ARules,
+                           QDate ADate)
+{
+    const std::optional<TLotteryRules> rules = TLotteryRules::OfDate(ARules, ADate);
+    return rules ? From(*rules) : For(ALottery, ADate);
+}
+
+TDrawRules TDrawRules::From(const TLotteryRules& ARules)
+{
+    return {ARules.MainCount(),  ARules.MainStart(),  ARules.MainFinish(),
+            ARules.ExtraCount(), ARules.ExtraStart(), ARules.ExtraFinish()};
+}
+
 bool TDrawCheck::IsDateInRange(QDate ADate)
 {
     return ADate.isValid() && ADate >= FirstDate() && ADate <= LastDate();
@@ -48,29 +61,34 @@ std::optional<TDrawProblem> CheckKind(TNumberKind AKind, const QList<int>& ANumb
 std::optional<TDrawProblem> TDrawCheck::Check(const TLottery& ALottery, QDate ADate,
                                               const QList<int>& AMain, const QList<int>& AExtra)
 {
+    return Check(TDrawRules::For(ALottery, ADate), ADate, AMain, AExtra);
+}
+
+std::optional<TDrawProblem> TDrawCheck::Check(const TDrawRules& ARules, QDate ADate,
+                                              const QList<int>& AMain, const QList<int>& AExtra)
+{
     TDrawProblem p;
     if (!IsDateInRange(ADate)) {
         p.Reason = TDrawProblem::DateOutOfRange;
         return p;
     }
-    const TDrawRules rules = TDrawRules::For(ALottery, ADate);
-    if (AMain.size() != rules.MainCount) {
-        p.Reason = AMain.size() < rules.MainCount ? TDrawProblem::TooFew : TDrawProblem::TooMany;
+    if (AMain.size() != ARules.MainCount) {
+        p.Reason = AMain.size() < ARules.MainCount ? TDrawProblem::TooFew : TDrawProblem::TooMany;
         p.Kind = TNumberKind::Main;
         p.Count = int(AMain.size());
-        p.Needed = rules.MainCount;
+        p.Needed = ARules.MainCount;
         return p;
     }
-    if (AExtra.size() > rules.ExtraCount) {
+    if (AExtra.size() > ARules.ExtraCount) {
         p.Reason = TDrawProblem::TooMany;
         p.Kind = TNumberKind::Extra;
         p.Count = int(AExtra.size());
-        p.Needed = rules.ExtraCount;
+        p.Needed = ARules.ExtraCount;
         return p;
     }
-    if (auto main = CheckKind(TNumberKind::Main, AMain, rules.MainStart, rules.MainFinish))
+    if (auto main = CheckKind(TNumberKind::Main, AMain, ARules.MainStart, ARules.MainFinish))
         return main;
-    if (auto extra = CheckKind(TNumberKind::Extra, AExtra, rules.ExtraStart, rules.ExtraFinish))
+    if (auto extra = CheckKind(TNumberKind::Extra, AExtra, ARules.ExtraStart, ARules.ExtraFinish))
         return extra;
     // A lottery with very many numbers of wide range could exceed what the column keeps; the
     // database would refuse the draw with a message about truncation.

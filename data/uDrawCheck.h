@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uLottery.h"
+#include "uLotteryRules.h"
 
 #include <QDate>
 #include <QList>
@@ -19,9 +20,14 @@ struct TDrawRules
     int ExtraStart = 0;
     int ExtraFinish = 0;
 
-    // The rules of ALottery for a draw on ADate. A lottery has one set of rules today; the date
-    // is there so that a lottery whose rules changed over the years can answer for each draw.
+    // The rules of ALottery's own row, today's, whatever ADate is.
     static TDrawRules For(const TLottery& ALottery, QDate ADate);
+    // The rules for a draw of ALottery on ADate: those of the set among ARules (the lottery's
+    // rule sets, as FetchLotteryRules gives them) that holds on that day; ALottery's own when
+    // ARules is empty.
+    static TDrawRules For(const TLottery& ALottery, const QList<TLotteryRules>& ARules,
+                          QDate ADate);
+    static TDrawRules From(const TLotteryRules& ARules);
 };
 
 enum class TNumberKind
@@ -73,6 +79,9 @@ public:
     // then each number's range and repeats, main numbers first; then the length of the lists.
     // Nothing when the draw can be stored.
     static std::optional<TDrawProblem> Check(const TLottery& ALottery, QDate ADate,
+                                             const QList<int>& AMain, const QList<int>& AExtra);
+    // The same check against ARules, the rules of ADate (see TDrawRules::For).
+    static std::optional<TDrawProblem> Check(const TDrawRules& ARules, QDate ADate,
                                              const QList<int>& AMain, const QList<int>& AExtra);
 
     // The stored form of numbers: plain decimals joined by "," ("3,12,41").

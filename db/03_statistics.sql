@@ -1,14 +1,38 @@
 /* The statistics of one lottery over one period of days (both ends included). The draws of the
    period are numbered 1..N by draw_date, then id. Each statistic is the difference of running
    values at the period's two ends (see 01_tables.sql), so its cost follows the size of the
-   lottery's range, not the length of its history. */
+   lottery's range, not the length of its history.
+
+   The range of a number kind over a period is the union of the ranges of the lottery's rule
+   sets that hold on some day of it (02_rules.sql); a rule set without numbers of the kind adds
+   nothing. */
 
 SET TERM ^ ;
 
+/* The range and the count per draw of kind P_KIND (0 main, 1 extra) of each rule set that holds
+   on some day of the period and draws numbers of that kind, by the start of its range. */
+CREATE OR ALTER PROCEDURE kind_ranges (
+    p_lottery_id INTEGER, p_kind SMALLINT, p_start_date DATE, p_end_date DATE)
+RETURNS (range_start INTEGER, range_finish INTEGER, per_draw INTEGER)
+AS
+BEGIN
+    FOR SELECT IIF(:p_kind = 0, s.main_start, s.extra_start),
+               IIF(:p_kind = 0, s.main_finish, s.extra_finish),
+               IIF(:p_kind = 0, s.main_count, s.extra_count)
+        FROM lottery_rule_spans(:p_lottery_id) s
+        WHERE (s.span_from IS NULL OR s.span_from <= :p_end_date)
+          AND (s.span_to IS NULL OR s.span_to >= :p_start_date)
+        ORDER BY 1
+        INTO range_start, range_finish, per_draw DO
+        IF (per_draw > 0) THEN
+            SUSPEND;
+END^
+
 /* Checks the arguments shared by the statistics and gives the number kind as 0 (main) or
-   1 (extra), the kind's range and count of the lottery, and the period's first and last
-   position. Gives no row when there is nothing to count: an unknown lottery, a kind that the
-   lottery does not have, or a period that ends before it starts. */
+   1 (extra), the lowest and highest number of the kind's range and its largest count per draw
+   over the period, and the period's first and last position. Gives no row when there is
+   nothing to count: an unknown lottery, a kind that no rule set of the period has, or a period
+   that ends before it starts. */
 CREATE OR ALTER PROCEDURE statistics_scope (
     p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE, p_number_kind VARCHAR(20))
 RETURNS (kind SMALLINT, range_start INTEGER, range_finish INTEGER, per_draw INTEGER,
@@ -23,13 +47,12 @@ BEGIN
         EXCEPTION e_drawscope 'The number kind must be "main" or "extra", not "'
                               || COALESCE(LEFT(p_number_kind, 20), 'NULL') || '".';
     kind = IIF(p_number_kind = 'main', 0, 1);
-    IF (kind = 0) THEN
-        SELECT main_start, main_finish, main_count FROM lotteries WHERE id = :p_lottery_id
-        INTO range_start, range_finish, per_draw;
-    ELSE
-        SELECT extra_start, extra_finish, extra_count FROM lotteries WHERE id = :p_lottery_id
-        INTO range_start, range_finish, per_draw;
-    IF (per_draw IS NULL OR per_draw = 0 OR p_start_date > p_end_date) THEN
+    IF (p_start_date > p_end_date) THEN
+        EXIT;
+    SELECT MIN(r.range_start), MAX(r.range_finish), MAX(r.per_draw)
+    FROM kind_ranges(:p_lottery_id, :kind, :p_start_date, :p_end_date) r
+    INTO range_start, range_finish, per_draw;
+    IF (per_draw IS NULL) THEN
         EXIT;
 
     seq_lo = NULL;
@@ -57,22 +80,61 @@ BEGIN
     END
 END^
 
-/* The numbers a statistic of one kind reports on: every number of the range, then the stored
-   numbers outside it (which count only where they occur). */
+/* The numbers a statistic of one kind reports on over a period: every number of the kind's
+   range, then the stored numbers outside it (which count only where they occur). The ranges of
+   the rule sets are merged as they come, by their start; a range that begins after the end of
+   the numbers so far leaves a hole. */
 CREATE OR ALTER PROCEDURE number_candidates (
-    p_lottery_id INTEGER, p_kind SMALLINT, range_start INTEGER, range_finish INTEGER)
+    p_lottery_id INTEGER, p_kind SMALLINT, p_start_date DATE, p_end_date DATE)
 RETURNS (number INTEGER, in_range BOOLEAN)
 AS
+DECLARE a INTEGER;
+DECLARE b INTEGER;
+DECLARE lowest INTEGER;
+DECLARE next_start INTEGER;
+DECLARE next_finish INTEGER;
+DECLARE holes BOOLEAN = FALSE;
 BEGIN
     in_range = TRUE;
-    FOR SELECT i FROM int_range(:range_start, :range_finish) INTO number DO
+    FOR SELECT range_start, range_finish
+        FROM kind_ranges(:p_lottery_id, :p_kind, :p_start_date, :p_end_date)
+        INTO next_start, next_finish DO
+    BEGIN
+        IF (a IS NULL) THEN
+        BEGIN
+            a = next_start;
+            b = next_finish;
+            lowest = next_start;
+        END
+        ELSE IF (next_start > b + 1) THEN
+        BEGIN
+            FOR SELECT i FROM int_range(:a, :b) INTO number DO
+                SUSPEND;
+            holes = TRUE;
+            a = next_start;
+            b = next_finish;
+        END
+        ELSE IF (next_finish > b) THEN
+            b = next_finish;
+    END
+    IF (a IS NULL) THEN
+        EXIT;
+    FOR SELECT i FROM int_range(:a, :b) INTO number DO
         SUSPEND;
+    /* b is now the highest number of every range. */
     in_range = FALSE;
     FOR SELECT number FROM lottery_numbers
         WHERE lottery_id = :p_lottery_id AND kind = :p_kind
-          AND (number < :range_start OR number > :range_finish)
+          AND (number < :lowest OR number > :b OR :holes = TRUE)
         INTO number DO
-        SUSPEND;
+    BEGIN
+        IF (NOT holes OR number < lowest OR number > b) THEN
+            SUSPEND;
+        ELSE IF (NOT EXISTS (SELECT 1 FROM kind_ranges(:p_lottery_id, :p_kind, :p_start_date,
+                                                       :p_end_date) r
+                             WHERE :number BETWEEN r.range_start AND r.range_finish)) THEN
+            SUSPEND;
+    END
 END^
 
 /* Unordered frequency of each number of the kind in the period. */
@@ -81,17 +143,15 @@ CREATE OR ALTER PROCEDURE number_frequency (
 RETURNS (number INTEGER, frequency INTEGER)
 AS
 DECLARE k SMALLINT;
-DECLARE range_start INTEGER;
-DECLARE range_finish INTEGER;
 DECLARE in_range BOOLEAN;
 DECLARE cnt_to INTEGER;
 DECLARE cnt_before INTEGER;
 BEGIN
-    FOR SELECT kind, range_start, range_finish
+    FOR SELECT kind
         FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind)
-        INTO k, range_start, range_finish DO
+        INTO k DO
     FOR SELECT number, in_range
-        FROM number_candidates(:p_lottery_id, :k, :range_start, :range_finish)
+        FROM number_candidates(:p_lottery_id, :k, :p_start_date, :p_end_date)
         INTO number, in_range DO
     BEGIN
         cnt_to = 0;
@@ -267,19 +327,17 @@ CREATE OR ALTER PROCEDURE number_gaps (
 RETURNS (number INTEGER, gap INTEGER, last_draw_date DATE)
 AS
 DECLARE k SMALLINT;
-DECLARE range_start INTEGER;
-DECLARE range_finish INTEGER;
 DECLARE seq_hi INTEGER;
 DECLARE draw_count INTEGER;
 DECLARE in_range BOOLEAN;
 DECLARE hit_seq INTEGER;
 DECLARE hit_date DATE;
 BEGIN
-    FOR SELECT kind, range_start, range_finish, seq_hi, draw_count
+    FOR SELECT kind, seq_hi, draw_count
         FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind)
-        INTO k, range_start, range_finish, seq_hi, draw_count DO
+        INTO k, seq_hi, draw_count DO
     FOR SELECT number, in_range
-        FROM number_candidates(:p_lottery_id, :k, :range_start, :range_finish)
+        FROM number_candidates(:p_lottery_id, :k, :p_start_date, :p_end_date)
         INTO number, in_range DO
     BEGIN
         hit_seq = NULL;

@@ -17,9 +17,22 @@ TRefLottery ReadLottery(const QString& AConnection, int ALottery)
     q.SetParam(QStringLiteral("id"), ALottery);
     q.Open();
     const TRow& r = q.Rows().at(0);
-    return {r.Int(QStringLiteral("main_start")), r.Int(QStringLiteral("main_finish")),
-            r.Int(QStringLiteral("extra_count")), r.Int(QStringLiteral("extra_start")),
-            r.Int(QStringLiteral("extra_finish"))};
+    TRefLottery lottery{r.Int(QStringLiteral("main_start")),   r.Int(QStringLiteral("main_finish")),
+                        r.Int(QStringLiteral("extra_count")),  r.Int(QStringLiteral("extra_start")),
+                        r.Int(QStringLiteral("extra_finish")), {}};
+    // The table itself, not the procedures that read it.
+    q.SetSQL(QStringLiteral("SELECT valid_from, main_count, main_start, main_finish, extra_count, "
+                            "extra_start, extra_finish FROM lottery_rules "
+                            "WHERE lottery_id = :id ORDER BY valid_from"));
+    q.SetParam(QStringLiteral("id"), ALottery);
+    q.Open();
+    for (const TRow& s : q.Rows())
+        lottery.Rules.append(
+            {s.Date(QStringLiteral("valid_from")), s.Int(QStringLiteral("main_count")),
+             s.Int(QStringLiteral("main_start")), s.Int(QStringLiteral("main_finish")),
+             s.Int(QStringLiteral("extra_count")), s.Int(QStringLiteral("extra_start")),
+             s.Int(QStringLiteral("extra_finish"))});
+    return lottery;
 }
 
 // The reference reads the stored texts, not the derived rows that the procedures count.

@@ -23,15 +23,35 @@ QList<TRefDraw> TStatisticsReference::Period(QDate AFrom, QDate ATo) const
     return result;
 }
 
-QList<int> TStatisticsReference::Range(bool AExtra) const
+QList<TRefRules> TStatisticsReference::RulesOf(QDate AFrom, QDate ATo) const
 {
-    QList<int> result;
-    if (AExtra && FLottery.ExtraCount == 0)
-        return result;
-    const int a = AExtra ? FLottery.ExtraStart : FLottery.MainStart;
-    const int b = AExtra ? FLottery.ExtraFinish : FLottery.MainFinish;
-    for (int x = a; x <= b; ++x)
-        result.append(x);
+    if (FLottery.Rules.isEmpty())
+        return {{QDate(), 1, FLottery.MainStart, FLottery.MainFinish, FLottery.ExtraCount,
+                 FLottery.ExtraStart, FLottery.ExtraFinish}};
+    QList<TRefRules> result;
+    const QList<TRefRules>& all = FLottery.Rules;
+    for (int i = 0; i < all.size(); ++i) {
+        const bool startsInTime = i == 0 || all[i].ValidFrom <= ATo;
+        const bool endsInTime = i + 1 == all.size() || all[i + 1].ValidFrom > AFrom;
+        if (startsInTime && endsInTime)
+            result.append(all[i]);
+    }
+    return result;
+}
+
+QList<int> TStatisticsReference::Range(QDate AFrom, QDate ATo, bool AExtra) const
+{
+    QSet<int> numbers;
+    for (const TRefRules& r : RulesOf(AFrom, ATo)) {
+        if (AExtra && r.ExtraCount == 0)
+            continue;
+        const int a = AExtra ? r.ExtraStart : r.MainStart;
+        const int b = AExtra ? r.ExtraFinish : r.MainFinish;
+        for (int x = a; x <= b; ++x)
+            numbers.insert(x);
+    }
+    QList<int> result(numbers.cbegin(), numbers.cend());
+    std::sort(result.begin(), result.end());
     return result;
 }
 
@@ -49,10 +69,10 @@ static bool ByFrequency(const TRefFrequency& a, const TRefFrequency& b)
 
 QList<TRefFrequency> TStatisticsReference::Single(QDate AFrom, QDate ATo, bool AExtra) const
 {
-    if (AFrom > ATo || (AExtra && FLottery.ExtraCount == 0))
+    if (AFrom > ATo || Range(AFrom, ATo, AExtra).isEmpty())
         return {};
     QMap<int, int> counts;
-    for (int x : Range(AExtra))
+    for (int x : Range(AFrom, ATo, AExtra))
         counts[x] = 0;
     for (const TRefDraw& d : Period(AFrom, ATo))
         for (int x : Distinct(AExtra ? d.Extra : d.Main))
@@ -88,12 +108,12 @@ QList<TRefFrequency> TStatisticsReference::Combinations(QDate AFrom, QDate ATo, 
 
 QList<TRefGap> TStatisticsReference::Gaps(QDate AFrom, QDate ATo, bool AExtra) const
 {
-    if (AFrom > ATo || (AExtra && FLottery.ExtraCount == 0))
+    if (AFrom > ATo || Range(AFrom, ATo, AExtra).isEmpty())
         return {};
     const QList<TRefDraw> period = Period(AFrom, ATo);
     const int n = period.size();
     QMap<int, TRefGap> gaps;
-    for (int x : Range(AExtra))
+    for (int x : Range(AFrom, ATo, AExtra))
         gaps[x] = {x, n, QDate()};
     for (int i = 0; i < n; ++i)
         for (int x : Distinct(AExtra ? period[i].Extra : period[i].Main))
@@ -103,7 +123,7 @@ QList<TRefGap> TStatisticsReference::Gaps(QDate AFrom, QDate ATo, bool AExtra) c
 
 QList<TRefRythm> TStatisticsReference::Rythm(QDate AFrom, QDate ATo, bool AExtra) const
 {
-    if (AFrom > ATo || (AExtra && FLottery.ExtraCount == 0))
+    if (AFrom > ATo || Range(AFrom, ATo, AExtra).isEmpty())
         return {};
     const QList<TRefDraw> period = Period(AFrom, ATo);
     QMap<int, QList<int>> hits; // number -> draw positions 1..N
@@ -143,7 +163,7 @@ QList<TRefRythm> TStatisticsReference::Rythm(QDate AFrom, QDate ATo, bool AExtra
 QList<TRefTimeline> TStatisticsReference::Timeline(QDate AFrom, QDate ATo, bool AExtra,
                                                    int ANumber) const
 {
-    if (AFrom > ATo || (AExtra && FLottery.ExtraCount == 0))
+    if (AFrom > ATo || Range(AFrom, ATo, AExtra).isEmpty())
         return {};
     QList<TRefTimeline> result;
     for (const TRefDraw& d : Period(AFrom, ATo))

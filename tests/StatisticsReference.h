@@ -14,6 +14,19 @@ struct TRefDraw
     QList<int> Extra;
 };
 
+// One rule set: it holds from ValidFrom up to the day before the next set's, and the first set
+// also before its own day.
+struct TRefRules
+{
+    QDate ValidFrom;
+    int MainCount = 0;
+    int MainStart = 0;
+    int MainFinish = 0;
+    int ExtraCount = 0;
+    int ExtraStart = 0;
+    int ExtraFinish = 0;
+};
+
 struct TRefLottery
 {
     int MainStart = 0;
@@ -21,6 +34,7 @@ struct TRefLottery
     int ExtraCount = 0;
     int ExtraStart = 0;
     int ExtraFinish = 0;
+    QList<TRefRules> Rules; // by ValidFrom; none: the fields above hold on every day
 };
 
 struct TRefFrequency
@@ -79,7 +93,11 @@ public:
     QList<TRefDraw> Period(QDate AFrom, QDate ATo) const;
 
 private:
-    QList<int> Range(bool AExtra) const;
+    // The rule sets that hold on some day of the period (the lottery's own when it has none).
+    QList<TRefRules> RulesOf(QDate AFrom, QDate ATo) const;
+    // The numbers of a kind's range over the period: the union of the ranges of those sets that
+    // have numbers of the kind. Empty when none has any.
+    QList<int> Range(QDate AFrom, QDate ATo, bool AExtra) const;
     static QList<int> Distinct(QList<int> ANumbers);
 
     TRefLottery FLottery;
