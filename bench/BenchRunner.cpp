@@ -57,7 +57,7 @@ THistory ReadHistory(const TShape& AShape, int ALottery)
                       TNumberUtils::ParseNumbers(r.Text(QStringLiteral("main_numbers"))),
                       TNumberUtils::ParseNumbers(r.Text(QStringLiteral("extra_numbers")))});
     const TRefLottery lottery{AShape.MainStart, AShape.MainFinish, AShape.ExtraCount,
-                              AShape.ExtraStart, AShape.ExtraFinish};
+                              AShape.ExtraStart, AShape.ExtraFinish, {}};
     return {AShape, ALottery, draws, TStatisticsReference(lottery, draws)};
 }
 
