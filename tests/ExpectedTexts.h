@@ -110,4 +110,40 @@ inline const TExpectedText kExpectedTexts[] = {
      "Drawscope läuft bereits mit dieser Datenbank. Wechseln Sie zu seinem Fenster; dieses hier "
      "wird geschlossen.",
      "Drawscope уже работает с этой базой данных. Перейдите в его окно, а это закроется."},
+    // The start-up and database messages that name what is wrong.
+    {"DB_NOT_OPEN_BECAUSE", "The database is not open: %1",
+     "Die Datenbank ist nicht geöffnet: %1", "База данных не открыта: %1"},
+    {"DB_DRIVER_MISSING", "The Firebird driver of Qt (QIBASE) is not installed.",
+     "Der Firebird-Treiber von Qt (QIBASE) ist nicht installiert.",
+     "Драйвер Firebird для Qt (QIBASE) не установлен."},
+    {"DB_FOLDER_UNREADABLE", "The folder %1 cannot be read.",
+     "Der Ordner %1 kann nicht gelesen werden.", "Папку %1 невозможно прочитать."},
+    {"DB_FILE_UNREADABLE", "The database file %1 cannot be read.",
+     "Die Datenbankdatei %1 kann nicht gelesen werden.",
+     "Файл базы данных %1 невозможно прочитать."},
+    {"DB_FILE_READONLY",
+     "The database file %1 cannot be written; Drawscope needs to write to it.",
+     "In die Datenbankdatei %1 kann nicht geschrieben werden; Drawscope muss darin schreiben "
+     "können.",
+     "Файл базы данных %1 недоступен для записи, а Drawscope должен записывать в него."},
+    {"DB_IN_USE",
+     "The database %1 is in use by another program; Drawscope may be running already.",
+     "Die Datenbank %1 wird von einem anderen Programm verwendet; vielleicht läuft Drawscope "
+     "bereits.",
+     "База данных %1 используется другой программой; возможно, Drawscope уже запущен."},
+    {"LOCK_FOLDER_MISSING",
+     "The folder for Firebird's lock files, %1, does not exist and cannot be created. Create it, "
+     "or set FIREBIRD_LOCK to a folder of your own.",
+     "Der Ordner für die Sperrdateien von Firebird, %1, existiert nicht und kann nicht angelegt "
+     "werden. Legen Sie ihn an oder setzen Sie FIREBIRD_LOCK auf einen eigenen Ordner.",
+     "Папка для файлов блокировки Firebird (%1) не существует, и создать её не удаётся. Создайте "
+     "её или укажите в FIREBIRD_LOCK собственную папку."},
+    {"LOCK_FOLDER_READONLY",
+     "The folder for Firebird's lock files, %1, cannot be written. Allow yourself to write to it, "
+     "or set FIREBIRD_LOCK to a folder of your own.",
+     "In den Ordner für die Sperrdateien von Firebird, %1, kann nicht geschrieben werden. "
+     "Verschaffen Sie sich Schreibrechte darauf oder setzen Sie FIREBIRD_LOCK auf einen eigenen "
+     "Ordner.",
+     "Папка для файлов блокировки Firebird (%1) недоступна для записи. Получите право записи в "
+     "неё или укажите в FIREBIRD_LOCK собственную папку."},
 };
