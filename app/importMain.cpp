@@ -67,10 +67,15 @@ int main(int argc, char* argv[])
         "Adds the draws of a CSV file to the Drawscope database.\n\n"
         "Each row holds a date, then the numbers: one per column (the main numbers first, then\n"
         "the extra numbers, which may be left empty), or together in one column separated by\n"
-        "blanks, hyphens or commas. The separator of the columns is a comma, a semicolon or a\n"
-        "tab; a header row is allowed. Dates are yyyy-mm-dd, dd.mm.yyyy or mm/dd/yyyy.\n"
-        "A draw that is stored already (same lottery, date and numbers) is skipped.\n"
-        "By default nothing is stored when any row is invalid.\n\n"
+        "blanks, hyphens, commas or vertical bars; --columns names other layouts. The separator\n"
+        "of the columns is a comma, a semicolon or a tab; a header row is allowed. Dates are\n"
+        "yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy or written out in English (Friday 31st December\n"
+        "2004); dd/mm/yyyy must be given with --date-format.\n"
+        "Each draw is checked against the rules that the lottery had on its date.\n"
+        "A draw that is stored already (same lottery, date and numbers) is skipped; a row\n"
+        "whose date holds other numbers (stored, or in an earlier row) is a conflict and\n"
+        "is never stored beside them. The rows may come in any order.\n"
+        "By default nothing is stored when any row is invalid or in conflict.\n\n"
         "Exit status: 0 when the file was imported as asked, 1 when rows were invalid,\n"
         "2 when the command line was wrong (an unknown option, an option given twice or\n"
         "without its value, no lottery or no file), 3 when the file, the lottery or the\n"
@@ -89,12 +94,19 @@ int main(int argc, char* argv[])
         QStringLiteral("The form of the dates: %1 (default: detected).")
             .arg(TCsvDrawReader::DateFormats().join(QStringLiteral(", "))),
         QStringLiteral("FORMAT"));
+    const QCommandLineOption columns(
+        QStringLiteral("columns"),
+        QStringLiteral("What each column holds, in order, separated by commas: date, main (one\n"
+                       "or more main numbers), extra (one or more extra numbers) or - (not a\n"
+                       "drawn number, ignored); e.g. date,main,extra,- for \"Draw Date,Winning\n"
+                       "Numbers,Mega Ball,Multiplier\". Default: the date, then the numbers."),
+        QStringLiteral("LIST"));
     const QCommandLineOption skipInvalid(
         QStringLiteral("skip-invalid"),
         QStringLiteral("Store the valid rows even when others are invalid."));
     const QCommandLineOption dryRun(QStringLiteral("dry-run"),
                                     QStringLiteral("Store nothing; report what would happen."));
-    parser.addOptions({lottery, database, dateFormat, skipInvalid, dryRun});
+    parser.addOptions({lottery, database, dateFormat, columns, skipInvalid, dryRun});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The CSV file to import."));
     // Mistakes on the command line have an exit status of their own, so a script can tell
     // them from a file with bad rows.
@@ -108,7 +120,7 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(help))
         parser.showHelp(0);
-    for (const QCommandLineOption& option : {lottery, database, dateFormat}) {
+    for (const QCommandLineOption& option : {lottery, database, dateFormat, columns}) {
         if (parser.values(option).size() > 1) {
             Print(stderr, QStringLiteral("--%1 is given %2 times; give it once.\n")
                                   .arg(option.names().constFirst())
@@ -128,6 +140,20 @@ int main(int argc, char* argv[])
                           .arg(parser.value(dateFormat),
                                TCsvDrawReader::DateFormats().join(QStringLiteral(", "))));
         return usageError;
+    }
+    TImportOptions options;
+    options.DateFormat = parser.value(dateFormat);
+    options.SkipInvalid = parser.isSet(skipInvalid);
+    options.DryRun = parser.isSet(dryRun);
+    if (parser.isSet(columns)) {
+        QString error;
+        const std::optional<QList<TImportColumn>> list =
+            TCsvDrawReader::ParseColumns(parser.value(columns), error);
+        if (!list) {
+            Print(stderr, error + QStringLiteral("\n"));
+            return usageError;
+        }
+        options.Columns = *list;
     }
     const QString file = files.first();
     const QFileInfo fileInfo(file);
@@ -160,9 +186,9 @@ int main(int argc, char* argv[])
             return cannotImport;
         }
         TProgressBar bar;
-        const TImportResult result = TDrawImporter::Import(
-            connection, *found, file, parser.value(dateFormat), parser.isSet(skipInvalid),
-            parser.isSet(dryRun), [&](int ADone, int ATotal) { bar.Show(ADone, ATotal); });
+        const TImportResult result =
+            TDrawImporter::Import(connection, *found, file, options,
+                                  [&](int ADone, int ATotal) { bar.Show(ADone, ATotal); });
 
         for (const TImportProblem& problem : result.Problems)
             Print(stderr,

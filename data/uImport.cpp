@@ -3,11 +3,13 @@
 #include "uDrawCheck.h"
 #include "uDrawRepo.h"
 #include "uLotteryRepo.h"
+#include "uLotteryRulesRepo.h"
 #include "uNumberUtils.h"
 #include "uQuery.h"
 #include "uShutdownSignals.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -184,6 +186,82 @@ QString PlainStoreError(const QString& AMessage)
     return AMessage;
 }
 
+// A date written out in English: an optional weekday, the day with or without its ordinal
+// ending, the month by name or its first three letters or more, and the year
+// ("Friday 31st December 2004", "5 Jan 2024"). A weekday that is not the date's own makes it
+// no date: one of the two is wrong, and which cannot be told.
+QDate ParseWrittenDate(const QString& AText)
+{
+    static const QRegularExpression form(
+        QStringLiteral(
+            "^(?:([a-z]+),?\\s+)?(\\d{1,2})(?:st|nd|rd|th)?\\.?\\s+([a-z]+)\\.?,?\\s+(\\d{4})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList months = {
+        QStringLiteral("january"), QStringLiteral("february"), QStringLiteral("march"),
+        QStringLiteral("april"),   QStringLiteral("may"),      QStringLiteral("june"),
+        QStringLiteral("july"),    QStringLiteral("august"),   QStringLiteral("september"),
+        QStringLiteral("october"), QStringLiteral("november"), QStringLiteral("december")};
+    static const QStringList weekdays = {QStringLiteral("monday"),    QStringLiteral("tuesday"),
+                                         QStringLiteral("wednesday"), QStringLiteral("thursday"),
+                                         QStringLiteral("friday"),    QStringLiteral("saturday"),
+                                         QStringLiteral("sunday")};
+    // The index of the one name that AWord spells out or begins with (three letters at least).
+    auto find = [](const QStringList& ANames, const QString& AWord) {
+        const QString word = AWord.toLower();
+        if (word.size() < 3)
+            return -1;
+        for (int i = 0; i < ANames.size(); ++i)
+            if (ANames.at(i).startsWith(word))
+                return i;
+        return -1;
+    };
+    const QRegularExpressionMatch m = form.match(AText.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const int month = find(months, m.captured(3));
+    if (month < 0)
+        return {};
+    const QDate date(m.captured(4).toInt(), month + 1, m.captured(2).toInt());
+    if (!m.captured(1).isEmpty() && find(weekdays, m.captured(1)) != date.dayOfWeek() - 1)
+        return {};
+    return date;
+}
+
+bool HasLetter(const QString& AText)
+{
+    return std::any_of(AText.cbegin(), AText.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    });
+}
+
+// The numbers of a draw for a message: the main numbers, then " + " and the extra numbers.
+QString ShowDraw(const QList<int>& AMain, const QList<int>& AExtra)
+{
+    QString text = TDrawCheck::JoinNumbers(AMain);
+    if (!AExtra.isEmpty())
+        text += QStringLiteral(" + ") + TDrawCheck::JoinNumbers(AExtra);
+    return text;
+}
+
+const QRegularExpression& NumberSeparators()
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,|\\-]+"));
+    return separators;
+}
+
+// The numbers of one field, split at blanks, commas, vertical bars and hyphens; a hyphen before
+// or after them would hide a sign, so that is a problem.
+bool SplitNumbers(const QString& AField, QStringList& ATokens, QString& AProblem)
+{
+    if (AField.startsWith(QLatin1Char('-')) || AField.endsWith(QLatin1Char('-'))) {
+        AProblem = QStringLiteral("numbers: %1 begins or ends with a hyphen").arg(Quoted(AField));
+        return false;
+    }
+    ATokens += AField.split(NumberSeparators(), Qt::SkipEmptyParts);
+    return true;
+}
+
 } // namespace
 
 QList<QStringList> TCsvDrawReader::SplitRows(const QString& AText, QList<int>* ALines)
@@ -234,7 +312,9 @@ QDate TCsvDrawReader::ParseDate(const QString& AText, const QString& ADateFormat
 {
     QString format = ADateFormat.toLower();
     if (format.isEmpty()) {
-        if (AText.contains(QLatin1Char('-')))
+        if (HasLetter(AText))
+            format = QStringLiteral("d month yyyy");
+        else if (AText.contains(QLatin1Char('-')))
             format = QStringLiteral("yyyy-mm-dd");
         else if (AText.contains(QLatin1Char('.')))
             format = QStringLiteral("dd.mm.yyyy");
@@ -243,6 +323,8 @@ QDate TCsvDrawReader::ParseDate(const QString& AText, const QString& ADateFormat
         else
             return {};
     }
+    if (format == QLatin1String("d month yyyy"))
+        return ParseWrittenDate(AText);
     const QChar separator = format.at(format.indexOf(QRegularExpression(QStringLiteral("[^a-z]"))));
     const QStringList parts = AText.split(separator);
     const QStringList names = format.split(separator);
@@ -271,18 +353,63 @@ QDate TCsvDrawReader::ParseDate(const QString& AText, const QString& ADateFormat
     return QDate(year, month, day);
 }
 
+std::optional<QList<TImportColumn>> TCsvDrawReader::ParseColumns(const QString& AList,
+                                                                 QString& AError)
+{
+    QList<TImportColumn> columns;
+    for (const QString& item : AList.split(QLatin1Char(','))) {
+        const QString name = item.trimmed().toLower();
+        if (name == QLatin1String("date"))
+            columns.append(TImportColumn::Date);
+        else if (name == QLatin1String("main"))
+            columns.append(TImportColumn::Main);
+        else if (name == QLatin1String("extra"))
+            columns.append(TImportColumn::Extra);
+        else if (name == QLatin1String("-"))
+            columns.append(TImportColumn::Ignore);
+        else {
+            AError = QStringLiteral("--columns: %1 is not a column; name each column date, main, "
+                                    "extra or -")
+                         .arg(Quoted(item.trimmed()));
+            return std::nullopt;
+        }
+    }
+    if (columns.count(TImportColumn::Date) != 1) {
+        AError = QStringLiteral("--columns names %1 date columns; name one")
+                     .arg(columns.count(TImportColumn::Date));
+        return std::nullopt;
+    }
+    if (!columns.contains(TImportColumn::Main)) {
+        AError = QStringLiteral("--columns names no main column; name one at least");
+        return std::nullopt;
+    }
+    return columns;
+}
+
 TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery,
                                   const QString& ADateFormat)
+{
+    TImportOptions options;
+    options.DateFormat = ADateFormat;
+    return Parse(AText, ALottery, {}, options);
+}
+
+TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery,
+                                  const QList<TLotteryRules>& ARules,
+                                  const TImportOptions& AOptions)
 {
     TParsedFile result;
     QList<int> lines;
     const QList<QStringList> rows = SplitRows(AText, &lines);
-    static const QRegularExpression numberSeparators(QStringLiteral("[\\s,\\-]+"));
+    const QList<TImportColumn>& columns = AOptions.Columns;
+    const int dateColumn = columns.isEmpty() ? 0 : int(columns.indexOf(TImportColumn::Date));
+    const QString detected =
+        QStringList(DateFormats().mid(0, 3) << DateFormats().last()).join(QStringLiteral(", "));
 
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList& fields = rows.at(r);
         const int line = lines.at(r);
-        const QDate date = ParseDate(fields.value(0), ADateFormat);
+        const QDate date = ParseDate(fields.value(dateColumn), AOptions.DateFormat);
         // Only a row of words is a header: a first row with a bad date is a bad row.
         if (r == 0 && !date.isValid() && !HoldsANumber(fields))
             continue;
@@ -290,18 +417,13 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
         auto reject = [&](const QString& AReason) { result.Problems.append({line, AReason}); };
         if (!date.isValid()) {
             reject(QStringLiteral("date: %1 is not a date (%2)")
-                       .arg(Quoted(fields.value(0)), ADateFormat.isEmpty()
-                                                         ? DateFormats().join(QStringLiteral(", "))
-                                                         : ADateFormat));
+                       .arg(Quoted(fields.value(dateColumn)),
+                            AOptions.DateFormat.isEmpty() ? detected : AOptions.DateFormat));
             continue;
         }
 
         // Which numbers are main and which extra follows the rules of the draw's date.
-        const int mainCount = TDrawRules::For(ALottery, date).MainCount;
-        const QStringList numberFields = fields.mid(1);
-        const bool oneColumn =
-            std::any_of(numberFields.cbegin(), numberFields.cend(),
-                        [](const QString& f) { return f.contains(numberSeparators); });
+        const TDrawRules rules = TDrawRules::For(ALottery, ARules, date);
         QList<int> main;
         QList<int> extra;
         QString problem;
@@ -317,39 +439,56 @@ TParsedFile TCsvDrawReader::Parse(const QString& AText, const TLottery& ALottery
             AInto.append(value);
             return true;
         };
-        if (oneColumn) {
-            QStringList tokens;
-            for (const QString& f : numberFields) {
-                // A hyphen only separates: one before or after the numbers would hide a sign.
-                if (f.startsWith(QLatin1Char('-')) || f.endsWith(QLatin1Char('-'))) {
-                    problem =
-                        QStringLiteral("numbers: %1 begins or ends with a hyphen").arg(Quoted(f));
+        if (!columns.isEmpty()) {
+            // Each column as the list names it; columns missing at the end of a row are empty.
+            if (fields.size() > columns.size())
+                problem = QStringLiteral("the row has %1 columns; --columns names %2")
+                              .arg(fields.size())
+                              .arg(columns.size());
+            for (int i = 0; i < columns.size() && problem.isEmpty(); ++i) {
+                const TImportColumn column = columns.at(i);
+                if (column == TImportColumn::Date || column == TImportColumn::Ignore)
+                    continue;
+                QStringList tokens;
+                if (!SplitNumbers(fields.value(i), tokens, problem))
                     break;
-                }
-                tokens += f.split(numberSeparators, Qt::SkipEmptyParts);
+                for (const QString& token : std::as_const(tokens))
+                    if (!read(token, column == TImportColumn::Main ? main : extra))
+                        break;
             }
-            if (!problem.isEmpty())
-                tokens.clear();
-            for (const QString& token : std::as_const(tokens))
-                if (!read(token, main.size() < mainCount ? main : extra))
-                    break;
         } else {
-            // One number per column: the main numbers must all be there; extra columns may
-            // stay empty where a draw has none.
-            for (int i = 0; i < numberFields.size() && problem.isEmpty(); ++i) {
-                const QString& f = numberFields.at(i);
-                if (i < mainCount) {
-                    if (f.isEmpty())
-                        problem = QStringLiteral("main number %1 is missing").arg(i + 1);
-                    else
-                        read(f, main);
-                } else if (!f.isEmpty()) {
-                    read(f, extra);
+            const QStringList numberFields = fields.mid(1);
+            const bool oneColumn =
+                std::any_of(numberFields.cbegin(), numberFields.cend(),
+                            [](const QString& f) { return f.contains(NumberSeparators()); });
+            if (oneColumn) {
+                QStringList tokens;
+                for (const QString& f : numberFields)
+                    if (!SplitNumbers(f, tokens, problem))
+                        break;
+                if (!problem.isEmpty())
+                    tokens.clear();
+                for (const QString& token : std::as_const(tokens))
+                    if (!read(token, main.size() < rules.MainCount ? main : extra))
+                        break;
+            } else {
+                // One number per column: the main numbers must all be there; extra columns may
+                // stay empty where a draw has none.
+                for (int i = 0; i < numberFields.size() && problem.isEmpty(); ++i) {
+                    const QString& f = numberFields.at(i);
+                    if (i < rules.MainCount) {
+                        if (f.isEmpty())
+                            problem = QStringLiteral("main number %1 is missing").arg(i + 1);
+                        else
+                            read(f, main);
+                    } else if (!f.isEmpty()) {
+                        read(f, extra);
+                    }
                 }
             }
         }
         if (problem.isEmpty()) {
-            if (const auto found = TDrawCheck::Check(ALottery, date, main, extra))
+            if (const auto found = TDrawCheck::Check(rules, date, main, extra))
                 problem = Describe(*found, date);
         }
         if (!problem.isEmpty()) {
@@ -381,22 +520,43 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
                                     const QString& AFile, const QString& ADateFormat,
                                     bool ASkipInvalid, bool ADryRun, const TProgress& AProgress)
 {
+    TImportOptions options;
+    options.DateFormat = ADateFormat;
+    options.SkipInvalid = ASkipInvalid;
+    options.DryRun = ADryRun;
+    return Import(AConnectionName, ALottery, AFile, options, AProgress);
+}
+
+TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLottery& ALottery,
+                                    const QString& AFile, const TImportOptions& AOptions,
+                                    const TProgress& AProgress)
+{
     QFile file(AFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EDrawscopeError(
             QStringLiteral("The file %1 cannot be read: %2").arg(AFile, file.errorString()));
-    const TParsedFile parsed =
-        TCsvDrawReader::Parse(TCsvDrawReader::Decode(file.readAll(), AFile), ALottery, ADateFormat);
+    QList<TLotteryRules> rules;
+    {
+        TQuery query(AConnectionName);
+        rules = FetchLotteryRules(query, ALottery.ID());
+    }
+    const TParsedFile parsed = TCsvDrawReader::Parse(TCsvDrawReader::Decode(file.readAll(), AFile),
+                                                     ALottery, rules, AOptions);
 
     TImportResult result;
     result.Read = parsed.Read;
     result.Problems = parsed.Problems;
-    result.Rejected = int(parsed.Problems.size());
-    if (result.Rejected > 0 && !ASkipInvalid)
-        return result; // nothing is stored while any row is invalid
 
-    // What the lottery holds already, so that a draw is never stored twice.
-    QSet<QString> stored;
+    // The draws of each day, stored or read from an earlier row, so that a draw is never
+    // stored twice nor beside other numbers for the same day.
+    struct TKnown
+    {
+        QList<int> Main; // as given
+        QList<int> Extra;
+        QString Key;  // the numbers sorted
+        int Line = 0; // of the file, or 0 for a stored draw
+    };
+    QHash<QDate, QList<TKnown>> known;
     {
         TQuery query(AConnectionName);
         query.SetSQL(QStringLiteral("SELECT draw_date, main_numbers, extra_numbers FROM draws "
@@ -404,13 +564,16 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
         query.SetParam(QStringLiteral("lottery_id"), ALottery.ID());
         query.Open();
         for (const TRow& row : query.Rows()) {
+            const QDate date = row.Date(QStringLiteral("draw_date"));
             try {
-                stored.insert(
-                    DrawKey(row.Date(QStringLiteral("draw_date")),
-                            TNumberUtils::ParseNumbers(row.Text(QStringLiteral("main_numbers"))),
-                            TNumberUtils::ParseNumbers(row.Text(QStringLiteral("extra_numbers")))));
+                const QList<int> main =
+                    TNumberUtils::ParseNumbers(row.Text(QStringLiteral("main_numbers")));
+                const QList<int> extra =
+                    TNumberUtils::ParseNumbers(row.Text(QStringLiteral("extra_numbers")));
+                known[date].append({main, extra, DrawKey(date, main, extra), 0});
             } catch (const EConvertError&) {
                 // A stored text that is not a number list matches no row of a file.
+                known[date].append({{}, {}, QString(), 0});
             }
         }
     }
@@ -418,17 +581,49 @@ TImportResult TDrawImporter::Import(const QString& AConnectionName, const TLotte
     QList<TImportRow> toAdd;
     for (const TImportRow& row : parsed.Rows) {
         const QString key = DrawKey(row.Date, row.Main, row.Extra);
-        if (stored.contains(key)) {
+        QList<TKnown>& sameDay = known[row.Date];
+        if (std::any_of(sameDay.cbegin(), sameDay.cend(),
+                        [&](const TKnown& k) { return k.Key == key; })) {
             ++result.Duplicates;
             continue;
         }
-        stored.insert(key);
+        if (!sameDay.isEmpty()) {
+            // Another version of the day: which one is right only a source can tell.
+            const QString date = row.Date.toString(Qt::ISODate);
+            QString held;
+            if (sameDay.constFirst().Line > 0) {
+                held =
+                    QStringLiteral("line %1 has %2 with %3")
+                        .arg(sameDay.constFirst().Line)
+                        .arg(date, ShowDraw(sameDay.constFirst().Main, sameDay.constFirst().Extra));
+            } else {
+                QStringList stored;
+                for (const TKnown& k : std::as_const(sameDay))
+                    stored.append(k.Key.isNull() ? QStringLiteral("numbers that do not read")
+                                                 : ShowDraw(k.Main, k.Extra));
+                held = QStringLiteral("%1 is stored with %2")
+                           .arg(date, stored.join(QStringLiteral(" and with ")));
+            }
+            result.Problems.append({row.Line, QStringLiteral("conflict: %1; this row has %2")
+                                                  .arg(held, ShowDraw(row.Main, row.Extra))});
+            continue;
+        }
+        sameDay.append({row.Main, row.Extra, key, row.Line});
         toAdd.append(row);
     }
+    std::stable_sort(
+        result.Problems.begin(), result.Problems.end(),
+        [](const TImportProblem& a, const TImportProblem& b) { return a.Line < b.Line; });
+    result.Rejected = int(result.Problems.size());
     result.Added = int(toAdd.size());
-    if (ADryRun || toAdd.isEmpty())
+    // Nothing is stored while any row is invalid.
+    if ((result.Rejected > 0 && !AOptions.SkipInvalid) || AOptions.DryRun || toAdd.isEmpty())
         return result;
 
+    // In the order of the days: a draw that goes in before later ones makes the database move
+    // the running values of every later draw.
+    std::stable_sort(toAdd.begin(), toAdd.end(),
+                     [](const TImportRow& a, const TImportRow& b) { return a.Date < b.Date; });
     TTransaction transaction(AConnectionName);
     TQuery query(AConnectionName);
     for (int i = 0; i < toAdd.size(); ++i) {

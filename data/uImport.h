@@ -1,15 +1,34 @@
 #pragma once
 
 #include "uLottery.h"
+#include "uLotteryRules.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Reading draw results from the CSV files that results sites and spreadsheets write, and
 // adding them to the database through add_draw.
+
+// What a column of a file holds, as --columns names it.
+enum class TImportColumn
+{
+    Date,
+    Main,   // one or more main numbers
+    Extra,  // one or more extra numbers
+    Ignore, // not a drawn number (a multiplier, a jackpot)
+};
+
+struct TImportOptions
+{
+    QString DateFormat;           // one of TCsvDrawReader::DateFormats(); empty: detected
+    QList<TImportColumn> Columns; // empty: the date first, then the numbers
+    bool SkipInvalid = false;     // store the valid rows even when others are invalid
+    bool DryRun = false;          // store nothing
+};
 
 struct TImportRow
 {
@@ -35,8 +54,17 @@ struct TParsedFile
 class TCsvDrawReader
 {
 public:
-    // The date forms understood, and what --date-format takes.
-    static QStringList DateFormats() { return {"yyyy-mm-dd", "dd.mm.yyyy", "mm/dd/yyyy"}; }
+    // The date forms understood, and what --date-format takes. "d month yyyy" is a date
+    // written out in English ("Friday 31st December 2004", "5 Jan 2024"); it and the first
+    // three are told apart by themselves, while dd/mm/yyyy must be asked for.
+    static QStringList DateFormats()
+    {
+        return {"yyyy-mm-dd", "dd.mm.yyyy", "mm/dd/yyyy", "dd/mm/yyyy", "d month yyyy"};
+    }
+
+    // The columns named by a --columns list ("date,main,extra,-"), or nothing with the reason
+    // in AError: one date column and at least one main column are needed.
+    static std::optional<QList<TImportColumn>> ParseColumns(const QString& AList, QString& AError);
 
     // Splits the text into rows of fields. The separator is a tab, a semicolon or a comma,
     // whichever the first line shows (in that order of preference); fields may be quoted.
@@ -51,8 +79,13 @@ public:
 
     // Reads the draws of a file for ALottery: the date first, then the numbers either one per
     // column (main numbers, then extra numbers) or together in one column separated by blanks,
-    // hyphens or commas. A first row is a header when its date does not read and none of its
-    // fields is a number (or written like a date); otherwise it is a row like the others.
+    // hyphens, commas or vertical bars; or, with AOptions.Columns, each column as that list
+    // names it. A first row is a header when its date does not read and none of its fields is
+    // a number (or written like a date); otherwise it is a row like the others. Each row is
+    // checked against the rule set of its date among ARules (FetchLotteryRules), or against
+    // ALottery's own rules when ARules is empty.
+    static TParsedFile Parse(const QString& AText, const TLottery& ALottery,
+                             const QList<TLotteryRules>& ARules, const TImportOptions& AOptions);
     static TParsedFile Parse(const QString& AText, const TLottery& ALottery,
                              const QString& ADateFormat = QString());
 };
@@ -62,7 +95,7 @@ struct TImportResult
     int Read = 0;
     int Added = 0;      // stored, or that would be stored in a dry run
     int Duplicates = 0; // already stored (or twice in the file), skipped
-    int Rejected = 0;   // invalid rows
+    int Rejected = 0;   // invalid rows, and rows whose date holds other numbers (conflicts)
     QList<TImportProblem> Problems;
     bool Stored = false; // whether anything was written
     int Interrupted = 0; // the signal that stopped the storing between two draws, or 0
@@ -73,11 +106,17 @@ class TDrawImporter
 public:
     using TProgress = std::function<void(int ADone, int ATotal)>;
 
-    // Imports the rows of AFile into ALottery on the open connection AConnectionName. With
-    // invalid rows nothing is stored unless ASkipInvalid; ADryRun stores nothing at all. All
-    // rows go in one transaction. Throws EDrawscopeError when the file cannot be read. A request
-    // to end the process (TShutdownSignals) stops it between two draws: the draws stored until
-    // then are committed and counted in Added, and Interrupted names the signal.
+    // Imports the rows of AFile into ALottery on the open connection AConnectionName, each
+    // checked against the rules of its date. A row whose date holds a stored draw (or an
+    // earlier row of the file) with the same numbers is skipped; one whose date holds other
+    // numbers is a conflict, an invalid row that names both. With invalid rows nothing is
+    // stored unless SkipInvalid; DryRun stores nothing at all. The rows go in by date, all in
+    // one transaction. Throws EDrawscopeError when the file cannot be read. A request to end
+    // the process (TShutdownSignals) stops it between two draws: the draws stored until then
+    // are committed and counted in Added, and Interrupted names the signal.
+    static TImportResult Import(const QString& AConnectionName, const TLottery& ALottery,
+                                const QString& AFile, const TImportOptions& AOptions,
+                                const TProgress& AProgress = {});
     static TImportResult Import(const QString& AConnectionName, const TLottery& ALottery,
                                 const QString& AFile, const QString& ADateFormat, bool ASkipInvalid,
                                 bool ADryRun, const TProgress& AProgress = {});

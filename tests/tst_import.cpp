@@ -5,6 +5,7 @@
 #include "uDatabase.h"
 #include "uDrawCheck.h"
 #include "uImport.h"
+#include "uLotteryRulesRepo.h"
 #include "uQuery.h"
 
 #include <QProcess>
@@ -94,6 +95,16 @@ private slots:
     void commandLine_data();
     void commandLine();
     void shippedHistoryGivesTheStatisticsOfItsDraws();
+    void readsTheColumnsNamed_data();
+    void readsTheColumnsNamed();
+    void refusesAWrongColumnList_data();
+    void refusesAWrongColumnList();
+    void checksEachRowAgainstTheRulesOfItsDate_data();
+    void checksEachRowAgainstTheRulesOfItsDate();
+    void conflictsAreReportedAndNeverStored_data();
+    void conflictsAreReportedAndNeverStored();
+    void rowsOutOfOrderAreStoredByDate();
+    void importsARealResultsFileAsItComes();
 };
 
 void TestImport::readsTheUsualForms_data()
@@ -128,6 +139,20 @@ void TestImport::readsTheUsualForms_data()
     QTest::newRow("a date format given")
         << QByteArray("03/07/2025;5;12;23;34;45;3;9\n03/14/2025;1;2;3;4;50;12\n") << "mm/dd/yyyy"
         << two;
+    QTest::newRow("the numbers in one column, vertical bars")
+        << QByteArray("2025-03-07,5|12|23|34|45,3|9\n2025-03-14,1|2|3|4|50,12\n") << "" << two;
+    QTest::newRow("dates written out, with and without weekday")
+        << QByteArray("Dates,V2,V3,V4,V5,V6,V7,V8\nFriday 7th March 2025,5,12,23,34,45,3,9\n"
+                      "14 Mar 2025,1,2,3,4,50,12,\n")
+        << "" << two;
+    QTest::newRow("dates written out, format given")
+        << QByteArray("Fri 7th Mar 2025,5,12,23,34,45,3,9\nfriday 14TH march 2025,1,2,3,4,50,12\n")
+        << "d month yyyy" << two;
+    QTest::newRow("British dates without leading zeros")
+        << QByteArray("7/3/2025,5,12,23,34,45,3,9\n14/03/2025,1,2,3,4,50,12\n") << "dd/mm/yyyy"
+        << two;
+    QTest::newRow("US dates without leading zeros")
+        << QByteArray("3/7/2025,5,12,23,34,45,3,9\n3/14/2025,1,2,3,4,50,12\n") << "" << two;
     QTest::newRow("a draw without extra numbers")
         << QByteArray("2025-03-07,5,12,23,34,45,,\n") << ""
         << "2025-03-07 5,12,23,34,45 | ";
@@ -150,18 +175,31 @@ void TestImport::rejectsInvalidRows_data()
     QTest::addColumn<QString>("reason"); // the whole message, after "file:line: "
     QTest::newRow("a bad date") << QByteArray("2025-02-30,1,2,3,4,5,6,7")
                                 << "date: \"2025-02-30\" is not a date (yyyy-mm-dd, dd.mm.yyyy, "
-                                   "mm/dd/yyyy)";
-    QTest::newRow("no date") << QByteArray("x,1,2,3,4,5,6,7")
-                             << "date: \"x\" is not a date (yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy)";
-    QTest::newRow("a NUL byte in the date")
-        << QByteArray("2025-03\0-01,1,2,3,4,5,6,7", 25)
-        << "date: \"2025-03\\x00-01\" is not a date (yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy)";
+                                   "mm/dd/yyyy, d month yyyy)";
+    QTest::newRow("no date")
+        << QByteArray("x,1,2,3,4,5,6,7")
+        << "date: \"x\" is not a date (yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy, d month yyyy)";
+    QTest::newRow("a NUL byte in the date") << QByteArray("2025-03\0-01,1,2,3,4,5,6,7", 25)
+                                            << "date: \"2025-03\\x00-01\" is not a date "
+                                               "(yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy, d month yyyy)";
     QTest::newRow("a date before the first day that can be shown")
         << QByteArray("0001-01-01,1,2,3,4,5,6,7")
         << "date: 0001-01-01 lies outside 0100-01-01 to 9999-12-31, the days Drawscope can show";
     QTest::newRow("the day before the first")
         << QByteArray("0099-12-31,1,2,3,4,5,6,7")
         << "date: 0099-12-31 lies outside 0100-01-01 to 9999-12-31, the days Drawscope can show";
+    QTest::newRow("a weekday that is not the date's")
+        << QByteArray("Friday 1st March 2025,1,2,3,4,5,6,7")
+        << "date: \"Friday 1st March 2025\" is not a date (yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy, d "
+           "month yyyy)";
+    QTest::newRow("a month that is no month")
+        << QByteArray("1 Mai 2025,1,2,3,4,5,6,7")
+        << "date: \"1 Mai 2025\" is not a date (yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy, d month "
+           "yyyy)";
+    QTest::newRow("a British date read as a US one")
+        << QByteArray("29/01/2025,1,2,3,4,5,6,7")
+        << "date: \"29/01/2025\" is not a date (yyyy-mm-dd, dd.mm.yyyy, mm/dd/yyyy, d month "
+           "yyyy)";
     QTest::newRow("letters") << QByteArray("2025-03-01,1,2,a,4,5,6,7")
                              << "main number 3: \"a\" is not a whole number";
     QTest::newRow("a NUL byte in a number")
@@ -501,6 +539,14 @@ void TestImport::commandLine_data()
     QTest::newRow("an option without its value")
         << QStringList{"--database", "DB", "FILE", "--lottery"} << 2 << 0
         << "Missing value after '--lottery'.";
+    QTest::newRow("a column list with an unknown name")
+        << QStringList{"--lottery", "2", "--columns", "date,main,bonus", "--database", "DB", "FILE"}
+        << 2 << 0 << "--columns: \"bonus\" is not a column";
+    QTest::newRow("the column list twice")
+        << QStringList{"--lottery", "2",          "--columns", "date,main", "--columns",
+                       "date,main", "--database", "DB",        "FILE"}
+        << 2 << 0 << "--columns is given 2 times";
+    QTest::newRow("--columns in the help") << QStringList{"--help"} << 0 << 0 << "--columns <LIST>";
     QTest::newRow("the exit codes in the help")
         << QStringList{"--help"} << 0 << 0 << "2 when the command line was wrong";
 }
@@ -539,16 +585,329 @@ void TestImport::commandLine()
 
 void TestImport::shippedHistoryGivesTheStatisticsOfItsDraws()
 {
+    // A new database as the build makes it: the scripts, then every shipped history through
+    // the importer.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DRAWSCOPE.FDB");
+    QProcess build;
+    build.start(QStringLiteral(DRAWSCOPE_CMAKE_COMMAND),
+                {"-DISQL=" DRAWSCOPE_ISQL, "-DSCRIPTS_DIR=" DRAWSCOPE_DB_DIR, "-DDATABASE=" + path,
+                 "-DIMPORTER=" DRAWSCOPE_IMPORTER, "-DIMPORTS=" DRAWSCOPE_HISTORIES, "-P",
+                 DRAWSCOPE_CREATE_DB_SCRIPT});
+    QVERIFY(build.waitForFinished(500000));
+    QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
+    const QString connection = QStringLiteral("shipped");
+    TDatabase::Open(connection, path, QString());
+    const QList<std::pair<QString, int>> expected = {
+        {"Lotto 6aus49", 5031}, {"Powerball", 3261},  {"Mega Millions", 1724},
+        {"EuroMillions", 1812}, {"Eurojackpot", 821}, {"Lotto (GB)", 3036}};
+    for (const auto& [name, count] : expected) {
+        const std::optional<TLottery> lottery = TDrawImporter::FindLottery(connection, name);
+        QVERIFY(lottery);
+        QCOMPARE(CountDraws(connection, lottery->ID()), count);
+    }
+    CompareAllStatistics(connection, 1, QDate(2025, 1, 1), QDate(2025, 12, 31));
+    CompareAllStatistics(connection, 1, QDate(1955, 1, 1), QDate(1960, 6, 30));
+    // Across a change of the rules.
+    const int powerball = TDrawImporter::FindLottery(connection, "Powerball")->ID();
+    CompareAllStatistics(connection, powerball, QDate(2014, 1, 1), QDate(2016, 12, 31));
+    TDatabase::Close(connection);
+}
+
+void TestImport::readsTheColumnsNamed_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("rows");     // the rows read
+    QTest::addColumn<QString>("problems"); // "line: reason; ..."
+    const QString two = "2025-03-07 5,12,23,34,45 | 3,9; 2025-03-14 1,2,3,4,50 | 12";
+    QTest::newRow("numbers together, a multiplier ignored")
+        << "date,main,extra,-"
+        << QByteArray("Draw Date,Winning Numbers,Euro Numbers,Multiplier\n"
+                      "03/07/2025,5|12|23|34|45,3|9,4X\n03/14/2025,1|2|3|4|50,12,N/A\n")
+        << two << "";
+    QTest::newRow("one number per column, an id before the date")
+        << "-,date,main,main,main,main,main,extra,extra"
+        << QByteArray("17,2025-03-07,5,12,23,34,45,3,9\n18,2025-03-14,1,2,3,4,50,12,\n") << two
+        << "";
+    QTest::newRow("the date after the numbers, names in any case")
+        << " MAIN , Extra ,Date"
+        << QByteArray("5 12 23 34 45;3 9;7.3.2025\n1-2-3-4-50;12;14.3.2025\n") << two << "";
+    QTest::newRow("columns missing at the end are empty")
+        << "date,main,extra,-" << QByteArray("2025-03-07,5|12|23|34|45\n")
+        << "2025-03-07 5,12,23,34,45 | "
+        << "";
+    QTest::newRow("a row with more columns than named")
+        << "date,main,extra" << QByteArray("2025-03-07,5|12|23|34|45,3|9,4X\n") << ""
+        << "1: the row has 4 columns; --columns names 3";
+    QTest::newRow("an extra number among the main ones")
+        << "date,main,extra,-" << QByteArray("2025-03-07,5|12|23|34,45,2X\n") << ""
+        << "1: too few numbers: 4 main numbers, 5 needed";
+    QTest::newRow("a bad number in a named column")
+        << "date,main,extra,-" << QByteArray("2025-03-07,5|12|x|34|45,3,2X\n") << ""
+        << "1: main number 3: \"x\" is not a whole number";
+}
+
+void TestImport::readsTheColumnsNamed()
+{
+    QFETCH(QString, columns);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, rows);
+    QFETCH(QString, problems);
+    QString error;
+    TImportOptions options;
+    options.Columns = TCsvDrawReader::ParseColumns(columns, error).value();
+    const TParsedFile parsed =
+        TCsvDrawReader::Parse(QString::fromUtf8(csv), kEurojackpot, {}, options);
+    QStringList found;
+    for (const TImportProblem& p : parsed.Problems)
+        found.append(QStringLiteral("%1: %2").arg(p.Line).arg(p.Reason));
+    QCOMPARE(found.join("; "), problems);
+    QCOMPARE(Describe(parsed.Rows), rows);
+}
+
+void TestImport::refusesAWrongColumnList_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("an unknown name")
+        << "date,main,bonus"
+        << "--columns: \"bonus\" is not a column; name each column date, "
+           "main, extra or -";
+    QTest::newRow("an empty name") << "date,,main"
+                                   << "--columns: \"\" is not a column; name each column date, "
+                                      "main, extra or -";
+    QTest::newRow("no date") << "main,extra"
+                             << "--columns names 0 date columns; name one";
+    QTest::newRow("two dates") << "date,main,date"
+                               << "--columns names 2 date columns; name one";
+    QTest::newRow("no main numbers") << "date,extra,-"
+                                     << "--columns names no main column; name one at least";
+}
+
+void TestImport::refusesAWrongColumnList()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, error);
+    QString found;
+    QVERIFY(!TCsvDrawReader::ParseColumns(columns, found).has_value());
+    QCOMPARE(found, error);
+}
+
+void TestImport::checksEachRowAgainstTheRulesOfItsDate_data()
+{
+    QTest::addColumn<QString>("lottery");
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("reason"); // empty: accepted
+    QTest::newRow("Powerball 2012, red ball 35")
+        << "Powerball" << QByteArray("2012-06-06,5,12,23,34,59,35") << "";
+    QTest::newRow("Powerball 2016, red ball 35")
+        << "Powerball" << QByteArray("2016-06-04,5,12,23,34,59,35")
+        << "extra number 1: 35 is outside 1-26";
+    QTest::newRow("Powerball 2012, white ball 69")
+        << "Powerball" << QByteArray("2012-06-06,5,12,23,34,69,1")
+        << "main number 5: 69 is outside 1-59";
+    QTest::newRow("Powerball, the last day of the old red balls")
+        << "Powerball" << QByteArray("2015-10-06,5,12,23,34,59,35") << "";
+    QTest::newRow("Powerball, the first day of the new ones")
+        << "Powerball" << QByteArray("2015-10-07,5,12,23,34,69,35")
+        << "extra number 1: 35 is outside 1-26";
+    QTest::newRow("Powerball before its first rule set, red ball 42")
+        << "Powerball" << QByteArray("1995-01-04,5,12,23,34,49,42") << "";
+    QTest::newRow("UK Lotto 2010, number 59")
+        << "Lotto (GB)" << QByteArray("2010-01-02,1,2,3,4,5,59,7")
+        << "main number 6: 59 is outside 1-49";
+    QTest::newRow("UK Lotto 2016, number 59")
+        << "Lotto (GB)" << QByteArray("2016-01-02,1,2,3,4,5,59,7") << "";
+    QTest::newRow("Lotto 6aus49 1980, no Superzahl yet")
+        << "Lotto 6aus49" << QByteArray("1980-01-05,1,2,3,4,5,6,7")
+        << "too many numbers: 1 extra numbers, at most 0";
+    QTest::newRow("Lotto 6aus49 2020 with its Superzahl")
+        << "Lotto 6aus49" << QByteArray("2020-01-04,1,2,3,4,5,6,0") << "";
+}
+
+void TestImport::checksEachRowAgainstTheRulesOfItsDate()
+{
+    QFETCH(QString, lottery);
+    QFETCH(QByteArray, row);
+    QFETCH(QString, reason);
     TTestDatabase db;
+    const std::optional<TLottery> found = TDrawImporter::FindLottery(db.ConnectionName(), lottery);
+    QVERIFY(found);
+    TQuery query(db.ConnectionName());
+    const QList<TLotteryRules> rules = FetchLotteryRules(query, found->ID());
+    const TParsedFile parsed =
+        TCsvDrawReader::Parse(QString::fromLatin1(row), *found, rules, TImportOptions());
+    QCOMPARE(parsed.Problems.value(0).Reason, reason);
+    QCOMPARE(parsed.Rows.size(), reason.isEmpty() ? 1 : 0);
+
+    // The importer itself checks the same way.
+    QTemporaryDir dir;
+    const TImportResult result = TDrawImporter::Import(
+        db.ConnectionName(), *found, WriteFile(dir, "a.csv", row + "\n"), TImportOptions());
+    QCOMPARE(result.Added, reason.isEmpty() ? 1 : 0);
+    QCOMPARE(CountDraws(db.ConnectionName(), found->ID()), reason.isEmpty() ? 1 : 0);
+}
+
+void TestImport::conflictsAreReportedAndNeverStored_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // imported first
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("problems"); // "line: reason; ..."
+    QTest::addColumn<QString>("kept");     // the draws stored after --skip-invalid
+    QTest::newRow("other numbers than the stored draw")
+        << QByteArray("2025-03-07,5,12,23,34,45,3,9\n")
+        << QByteArray("2025-03-14,1,2,3,4,50,12,\n2025-03-07,5,12,23,34,46,3,9\n")
+        << "2: conflict: 2025-03-07 is stored with 5,12,23,34,45 + 3,9; this row has "
+           "5,12,23,34,46 + 3,9"
+        << "2025-03-07 5,12,23,34,45 + 3,9; 2025-03-14 1,2,3,4,50 + 12";
+    QTest::newRow("other extra numbers only")
+        << QByteArray("2025-03-07,5,12,23,34,45,3,9\n")
+        << QByteArray("2025-03-07,5,12,23,34,45,,\n")
+        << "1: conflict: 2025-03-07 is stored with 5,12,23,34,45 + 3,9; this row has "
+           "5,12,23,34,45"
+        << "2025-03-07 5,12,23,34,45 + 3,9";
+    QTest::newRow("the same numbers in another order are the stored draw")
+        << QByteArray("2025-03-07,5,12,23,34,45,3,9\n")
+        << QByteArray("2025-03-07,45,34,23,12,5,9,3\n") << ""
+        << "2025-03-07 5,12,23,34,45 + 3,9";
+    QTest::newRow("two versions of a day in the file")
+        << QByteArray()
+        << QByteArray("2025-03-14,1,2,3,4,50,12,\n2025-03-07,5,12,23,34,45,3,9\n"
+                      "2025-03-07,5,12,23,34,45,3,10\n")
+        << "3: conflict: line 2 has 2025-03-07 with 5,12,23,34,45 + 3,9; this row has "
+           "5,12,23,34,45 + 3,10"
+        << "2025-03-07 5,12,23,34,45 + 3,9; 2025-03-14 1,2,3,4,50 + 12";
+    QTest::newRow("a conflict among invalid rows, reported in the order of the lines")
+        << QByteArray("2025-03-07,5,12,23,34,45,3,9\n")
+        << QByteArray("2025-03-07,1,2,3,4,5,6,7\n2025-03-14,1,2,3,4,51,12,\n")
+        << "1: conflict: 2025-03-07 is stored with 5,12,23,34,45 + 3,9; this row has "
+           "1,2,3,4,5 + 6,7; 2: main number 5: 51 is outside 1-50"
+        << "2025-03-07 5,12,23,34,45 + 3,9";
+}
+
+void TestImport::conflictsAreReportedAndNeverStored()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, problems);
+    QFETCH(QString, kept);
+    TTestDatabase db;
+    QTemporaryDir dir;
+    if (!stored.isEmpty())
+        QCOMPARE(TDrawImporter::Import(db.ConnectionName(), kEurojackpot,
+                                       WriteFile(dir, "stored.csv", stored), TImportOptions())
+                     .Added,
+                 int(stored.count('\n')));
+    const int before = CountDraws(db.ConnectionName(), 2);
+    const QString file = WriteFile(dir, "a.csv", csv);
+    TImportOptions options;
+    const TImportResult refused =
+        TDrawImporter::Import(db.ConnectionName(), kEurojackpot, file, options);
+    QStringList found;
+    for (const TImportProblem& p : refused.Problems)
+        found.append(QStringLiteral("%1: %2").arg(p.Line).arg(p.Reason));
+    QCOMPARE(found.join("; "), problems);
+    QCOMPARE(refused.Rejected, int(refused.Problems.size()));
+    if (!problems.isEmpty())
+        QCOMPARE(CountDraws(db.ConnectionName(), 2), before);
+
+    options.SkipInvalid = true;
+    TDrawImporter::Import(db.ConnectionName(), kEurojackpot, file, options);
+    TQuery query(db.ConnectionName());
+    query.SetSQL("SELECT draw_date, main_numbers, extra_numbers FROM draws WHERE lottery_id = 2 "
+                 "ORDER BY draw_date");
+    query.Open();
+    QStringList draws;
+    for (const TRow& row : query.Rows())
+        draws.append(
+            row.Date("draw_date").toString(Qt::ISODate) + " " + row.Text("main_numbers") +
+            (row.Text("extra_numbers").isEmpty() ? QString() : " + " + row.Text("extra_numbers")));
+    QCOMPARE(draws.join("; "), kept);
+}
+
+void TestImport::rowsOutOfOrderAreStoredByDate()
+{
+    TTestDatabase db;
+    QTemporaryDir dir;
+    // Stored first: the middle of the period, so that the file adds draws before and after it.
+    QCOMPARE(TDrawImporter::Import(db.ConnectionName(), kEurojackpot,
+                                   WriteFile(dir, "mid.csv", "2025-03-14,1,2,3,4,50,12,1\n"),
+                                   TImportOptions())
+                 .Added,
+             1);
+    const QString file = WriteFile(dir, "a.csv",
+                                   "2025-03-28,5,12,23,34,45,3,9\n"
+                                   "2025-03-07,5,12,23,40,45,3,4\n"
+                                   "2025-03-21,1,12,23,34,50,9,12\n"
+                                   "2025-03-14,1,2,3,4,50,12,1\n"
+                                   "2025-03-04,1,2,3,4,5,1,2\n");
+    const TImportResult first =
+        TDrawImporter::Import(db.ConnectionName(), kEurojackpot, file, TImportOptions());
+    QCOMPARE(first.Added, 4);
+    QCOMPARE(first.Duplicates, 1);
+    QVERIFY(first.Problems.isEmpty());
+    // The running values (gaps, rhythm) are those of the draws in date order.
+    CompareAllStatistics(db.ConnectionName(), 2, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    CompareAllStatistics(db.ConnectionName(), 2, QDate(2025, 3, 10), QDate(2025, 3, 22));
+    TQuery query(db.ConnectionName());
+    query.SetSQL("SELECT draw_date FROM draws WHERE lottery_id = 2 ORDER BY seq");
+    query.Open();
+    QStringList days;
+    for (const TRow& row : query.Rows())
+        days.append(row.Date("draw_date").toString(Qt::ISODate));
+    QCOMPARE(days.join(' '),
+             QStringLiteral("2025-03-04 2025-03-07 2025-03-14 2025-03-21 2025-03-28"));
+
+    const TImportResult second =
+        TDrawImporter::Import(db.ConnectionName(), kEurojackpot, file, TImportOptions());
+    QCOMPARE(second.Added, 0);
+    QCOMPARE(second.Duplicates, 5);
+    QCOMPARE(CountDraws(db.ConnectionName(), 2), 5);
+}
+
+void TestImport::importsARealResultsFileAsItComes()
+{
+    // As results sites give them: a multiplier column, the white balls joined by bars, US
+    // dates without leading zeros, newest first, and draws of the old rules among them.
+    TTestDatabase db;
+    const int powerball = TDrawImporter::FindLottery(db.ConnectionName(), "Powerball")->ID();
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir, "pb.csv",
+                                   "Draw Date,Winning Numbers,Powerball,Power Play\n"
+                                   "1/6/2016,2|11|47|62|63,17,2X\n"
+                                   "10/7/2015,18|30|40|48|52,9,3X\n"
+                                   "10/3/2015,6|26|33|44|46,4,2X\n"
+                                   "6/6/2012,5|12|23|34|59,35,N/A\n"
+                                   "1/11/2012,1|2|3|4|5,39,N/A\n");
+    const QStringList arguments{"--lottery",  "Powerball", "--columns", "date,main,extra,-",
+                                "--database", db.Path(),   file};
     TDatabase::Close(db.ConnectionName());
-    const TRun run = RunImporter({"--lottery", "Lotto 6aus49", "--database", db.Path(),
-                                  QStringLiteral(DRAWSCOPE_HISTORY_DIR "/lotto-6aus49.csv")});
-    QCOMPARE(run.ExitCode, 0);
-    QVERIFY2(run.Out.contains("5031 rows read, 5031 added"), qPrintable(run.Out));
+    const TRun first = RunImporter(arguments);
+    QCOMPARE(first.ExitCode, 0);
+    QVERIFY2(first.Out.contains("5 rows read, 5 added, 0 skipped as already stored, 0 rejected"),
+             qPrintable(first.Out + first.Err));
+    const TRun second = RunImporter(arguments);
+    QCOMPARE(second.ExitCode, 0);
+    QVERIFY2(second.Out.contains("5 rows read, 0 added, 5 skipped as already stored"),
+             qPrintable(second.Out + second.Err));
+
+    // Another version of a stored day: reported by line with both, nothing stored.
+    const QString other = WriteFile(dir, "other.csv",
+                                    "date,white_balls,red_ball,power_play\n"
+                                    "1/9/2016,16|19|32|34|57,13,3X\n"
+                                    "06/06/2012,5|12|23|34|58,35,0X\n");
+    const TRun conflict = RunImporter({"--lottery", "Powerball", "--columns", "date,main,extra,-",
+                                       "--database", db.Path(), other});
+    QCOMPARE(conflict.ExitCode, 1);
+    QVERIFY2(conflict.Err.contains(other + ":3: conflict: 2012-06-06 is stored with "
+                                           "5,12,23,34,59 + 35; this row has 5,12,23,34,58 + 35"),
+             qPrintable(conflict.Err));
+    const TRun skipped = RunImporter({"--lottery", "Powerball", "--columns", "date,main,extra,-",
+                                      "--skip-invalid", "--database", db.Path(), other});
+    QCOMPARE(skipped.ExitCode, 0);
     TDatabase::Open(db.ConnectionName(), db.Path(), QString());
-    QCOMPARE(CountDraws(db.ConnectionName(), 1), 5031);
-    CompareAllStatistics(db.ConnectionName(), 1, QDate(2025, 1, 1), QDate(2025, 12, 31));
-    CompareAllStatistics(db.ConnectionName(), 1, QDate(1955, 1, 1), QDate(1960, 6, 30));
+    QCOMPARE(CountDraws(db.ConnectionName(), powerball), 6);
 }
 
 QTEST_GUILESS_MAIN(TestImport)
