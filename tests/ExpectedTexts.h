@@ -61,4 +61,13 @@ inline const TExpectedText kExpectedTexts[] = {
      "Consistency of rhythm: closer to 1 means more regular appearance",
      "Maß für die Gleichmäßigkeit: je näher an 1, desto regelmäßiger",
      "Показатель регулярности: чем ближе к 1, тем стабильнее ритм"},
+    // Checking and repairing a database that a run left open.
+    {"DB_CHECKING", "Drawscope did not close properly last time. Checking the database…",
+     "Drawscope wurde beim letzten Mal nicht ordnungsgemäß beendet. Die Datenbank wird geprüft…",
+     "Прошлый сеанс Drawscope завершился некорректно. Проверка базы данных…"},
+    {"DB_REPAIRING", "Repairing the database…", "Die Datenbank wird repariert…",
+     "Восстановление базы данных…"},
+    {"DB_UNREADABLE", "could not be counted", "nicht feststellbar", "не удалось подсчитать"},
+    {"BTN_REPAIR", "Repair", "Reparieren", "Восстановить"},
+    {"BTN_CLOSE", "Close", "Schließen", "Закрыть"},
 };

@@ -16,7 +16,7 @@ private slots:
     void fallsBackToTheKey_data();
     void fallsBackToTheKey();
     void withoutTableEveryLookupGivesItsKey();
-    void initTwiceKeepsThreeLanguagesOf41Keys();
+    void initTwiceKeepsThreeLanguagesOf50Keys();
     void clearTwiceDoesNothingTheSecondTime();
     void textOutlivesClear();
 };
@@ -94,7 +94,7 @@ void TestTranslations::withoutTableEveryLookupGivesItsKey()
     QVERIFY(!TTranslations::IsInitialised());
 }
 
-void TestTranslations::initTwiceKeepsThreeLanguagesOf41Keys()
+void TestTranslations::initTwiceKeepsThreeLanguagesOf50Keys()
 {
     TTranslations::Init();
     TTranslations::Init();
@@ -102,7 +102,7 @@ void TestTranslations::initTwiceKeepsThreeLanguagesOf41Keys()
     languages.sort();
     QCOMPARE(languages, (QStringList{"de", "en", "ru"}));
     for (const QString& lang : languages)
-        QCOMPARE(TTranslations::KeyCount(lang), 41);
+        QCOMPARE(TTranslations::KeyCount(lang), 50);
     QCOMPARE(TTranslations::GetText("de", "GAPS"), QStringLiteral("Aussetzer"));
 }
 
