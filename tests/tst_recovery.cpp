@@ -85,6 +85,7 @@ private:
     std::unique_ptr<TTestDatabase> FDb;
     QString FPath;
     int FDrawsRelation = 0;
+    int FLottery = 0;
     QStringList FQuestions;
     QStringList FMessages;
     bool FAnswer = true;
@@ -121,6 +122,7 @@ void TestRecovery::MakeDatabase()
         if (l.LotteryName() == QLatin1String("Lotto 6aus49"))
             lottery = l.ID();
     QVERIFY(lottery > 0);
+    FLottery = lottery;
     for (int i = 0; i < Draws; ++i)
         AddDraw(connection, lottery, QDate(2020, 1, 4).addDays(7 * i),
                 QStringLiteral("%1,%2,%3,%4,%5,%6")
@@ -213,6 +215,12 @@ void TestRecovery::damagedFileIsKeptAndRepaired()
     QVERIFY(after <= Draws);
     QVERIFY2(after >= Draws - recordSlots, qPrintable(QString::number(after)));
     QVERIFY2(FMessages.first().contains(QString::number(after)), qPrintable(FMessages.first()));
+    // The derived rows were built anew from the draws that came through: every statistic
+    // agrees with a count over the texts.
+    const QString connection = QStringLiteral("recovery-check");
+    TDatabase::Open(connection, FPath, QString());
+    CompareAllStatistics(connection, FLottery, QDate(2000, 1, 1), QDate(2100, 12, 31));
+    TDatabase::Close(connection);
     QVERIFY2(FMessages.first().contains(QDir::toNativeSeparators(copy)),
              qPrintable(FMessages.first()));
 }
