@@ -5,9 +5,11 @@
 #include "frGaps.h"
 #include "frRythm.h"
 #include "uCloseOnSignal.h"
+#include "uDatabaseRecovery.h"
 #include "uErrorReportingApplication.h"
 #include "uInstanceLock.h"
 #include "uMessages.h"
+#include "uRecoveryFlow.h"
 #include "uShutdownSignals.h"
 #include "uTranslations.h"
 
@@ -38,6 +40,12 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // A file that the last run left open is checked before anything reads it; the marker goes
+    // at the end of main, which every clean close reaches.
+    const QString database = QDir(dataFolder).filePath(QStringLiteral("DRAWSCOPE.FDB"));
+    if (!TRecoveryFlow::Run(database))
+        return 1;
+    const TOpenMarker marker(database);
     DM = new TDM(dataFolder, [](const QString& AMessage) {
         std::fprintf(stderr, "%s\n", qPrintable(AMessage));
         TMessages::Show(nullptr, AMessage);

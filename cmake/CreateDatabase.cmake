@@ -30,7 +30,10 @@ file(REMOVE "${partial}")
 file(GLOB scripts "${SCRIPTS_DIR}/*.sql")
 list(SORT scripts)
 set(driver "${DATABASE}.create.sql")
-file(WRITE "${driver}" "SET SQL DIALECT 3;\nCREATE DATABASE '${partial}' USER 'SYSDBA' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;\n")
+# One database page is one page of the operating system: Linux may stop a write that spans
+# several when the process is killed, and a page written in part is one that the engine can
+# neither trust nor detect. A write of one page is whole or absent.
+file(WRITE "${driver}" "SET SQL DIALECT 3;\nCREATE DATABASE '${partial}' USER 'SYSDBA' PAGE_SIZE 4096 DEFAULT CHARACTER SET UTF8;\n")
 foreach(script IN LISTS scripts)
     file(APPEND "${driver}" "INPUT '${script}';\n")
 endforeach()

@@ -153,6 +153,49 @@ const TEntry kTexts[] = {
      u"Ordner.",
      u"Папка для файлов блокировки Firebird (%1) недоступна для записи. Получите право записи в "
      u"неё или укажите в FIREBIRD_LOCK собственную папку."},
+    // Checking and repairing a database that a run left open.
+    {u"DB_CHECKING",
+     u"Drawscope did not close properly last time. Checking the database\u2026",
+     u"Drawscope wurde beim letzten Mal nicht ordnungsgemäß beendet. Die Datenbank wird "
+     u"geprüft\u2026",
+     u"Прошлый сеанс Drawscope завершился некорректно. Проверка базы данных\u2026"},
+    {u"DB_DAMAGED",
+     u"The database %1 is damaged. Drawscope has not changed it and has kept a copy of it at "
+     u"%2.\n\nRepair it now? Drawscope then builds a new database from everything that can "
+     u"still be read. Without a repair, Drawscope closes.",
+     u"Die Datenbank %1 ist beschädigt. Drawscope hat sie nicht verändert und eine Kopie unter "
+     u"%2 abgelegt.\n\nJetzt reparieren? Drawscope baut dann aus allem, was sich noch lesen "
+     u"lässt, eine neue Datenbank auf. Ohne Reparatur wird Drawscope beendet.",
+     u"База данных %1 повреждена. Drawscope не вносил в неё изменений и сохранил её копию: "
+     u"%2.\n\nВосстановить базу сейчас? Drawscope создаст новую базу из всего, что ещё удаётся "
+     u"прочитать. Без восстановления Drawscope закроется."},
+    {u"DB_DAMAGED_NO_COPY",
+     u"The database %1 is damaged, and no copy of it could be kept: %2\nDrawscope closes "
+     u"without changing it.",
+     u"Die Datenbank %1 ist beschädigt, und es konnte keine Kopie angelegt werden: %2\n"
+     u"Drawscope wird beendet, ohne sie zu verändern.",
+     u"База данных %1 повреждена, а сохранить её копию не удалось: %2\nDrawscope закроется, "
+     u"не изменяя её."},
+    {u"DB_REPAIRING", u"Repairing the database\u2026", u"Die Datenbank wird repariert\u2026",
+     u"Восстановление базы данных\u2026"},
+    {u"DB_REPAIRED",
+     u"The database has been repaired. Draws before the repair: %1; after it: %2. The damaged "
+     u"file is kept at %3.",
+     u"Die Datenbank wurde repariert. Ziehungen vor der Reparatur: %1, danach: %2. Die "
+     u"beschädigte Datei liegt weiterhin unter %3.",
+     u"База данных восстановлена. Розыгрышей до восстановления: %1, после: %2. Повреждённый "
+     u"файл сохранён: %3."},
+    {u"DB_REPAIR_FAILED",
+     u"The database could not be repaired: %1\nIt has not been changed; the copy is at %2. "
+     u"Drawscope closes.",
+     u"Die Datenbank konnte nicht repariert werden: %1\nSie wurde nicht verändert; die Kopie "
+     u"liegt unter %2. Drawscope wird beendet.",
+     u"Восстановить базу данных не удалось: %1\nОна не изменена; копия сохранена: %2. "
+     u"Drawscope закроется."},
+    {u"DB_UNREADABLE", u"could not be counted", u"nicht feststellbar",
+     u"не удалось подсчитать"},
+    {u"BTN_REPAIR", u"Repair", u"Reparieren", u"Восстановить"},
+    {u"BTN_CLOSE", u"Close", u"Schließen", u"Закрыть"},
 };
 
 } // namespace

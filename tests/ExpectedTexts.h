@@ -146,4 +146,13 @@ inline const TExpectedText kExpectedTexts[] = {
      "Ordner.",
      "Папка для файлов блокировки Firebird (%1) недоступна для записи. Получите право записи в "
      "неё или укажите в FIREBIRD_LOCK собственную папку."},
+    // Checking and repairing a database that a run left open.
+    {"DB_CHECKING", "Drawscope did not close properly last time. Checking the database…",
+     "Drawscope wurde beim letzten Mal nicht ordnungsgemäß beendet. Die Datenbank wird geprüft…",
+     "Прошлый сеанс Drawscope завершился некорректно. Проверка базы данных…"},
+    {"DB_REPAIRING", "Repairing the database…", "Die Datenbank wird repariert…",
+     "Восстановление базы данных…"},
+    {"DB_UNREADABLE", "could not be counted", "nicht feststellbar", "не удалось подсчитать"},
+    {"BTN_REPAIR", "Repair", "Reparieren", "Восстановить"},
+    {"BTN_CLOSE", "Close", "Schließen", "Закрыть"},
 };

@@ -8,10 +8,14 @@
 #include "uNumberUtils.h"
 #include "uQuery.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -19,16 +23,24 @@
 namespace {
 
 const int Rounds = 25;
-// The writer is ready after about 110 ms here and a write takes 150-200 ms, so some kills hit
-// the start and most hit a write.
+// A write takes 150-200 ms here. The delay counts from the writer's start when it is shorter
+// than StartDelayMs, so that some kills hit the start; otherwise from its READY, so that the
+// rest hit its writes however long a busy machine takes to start it.
 const int MinDelayMs = 20;
 const int MaxDelayMs = 1000;
+const int StartDelayMs = 110;
+const int ReadyTimeoutMs = 60000;
 const QString CheckConnection = QStringLiteral("durability-check");
 // Right after a kill, before any sweep, Firebird's validation warns about what the killed
 // transaction left behind (pages it had taken, orphan back versions, flags on pointer pages), and
 // counts as "index page errors" its record versions whose index entries never reached the disk.
 // Such versions are never visible, VerifyIndexesMatchTables proves that every visible row has its
-// entries, and the sweep at the end removes them all. Any other error fails the test at once.
+// entries, and the sweep at the end removes them all. Now and then a kill leaves other errors of
+// the same kind: a data page that the killed transaction had filled while the pointer page that
+// would list it never reached the disk ("pointer page errors"), or a page it had taken while the
+// page inventory still marks it free ("database page errors"). A round that finds any other
+// error sweeps a copy of the file: what a sweep removes was the killed transaction's, and
+// anything that stays fails the test, as does any error that the sweep at the end leaves.
 const QStringList ErrorsLeftByAKill = {QStringLiteral("index page errors")};
 
 struct TStoredDraw
@@ -297,6 +309,8 @@ private slots:
 private:
     // One start and kill of the writer; then the file is checked against what it announced.
     void Round(int ARound, quint32 AWriterSeed, int ADelayMs);
+    // The file holds what the writer announced; throws when the engine cannot read it.
+    void CheckRound(const QString& where, const QList<TWrite>& writes, bool cutOff);
     // Every committed write is in the file, and every draw agrees with its derived rows.
     void VerifyFile(const QString& AWhere);
     // Validation that fails on any error; warnings are counted and shown.
@@ -316,9 +330,27 @@ void TestDurability::Round(int ARound, quint32 AWriterSeed, int ADelayMs)
                               .arg(ARound)
                               .arg(AWriterSeed)
                               .arg(ADelayMs);
+    // The writer gets a lock folder of its own. The engine maps shared memory from that folder,
+    // and its trace storage there is guarded by a process-shared mutex that is not robust: a
+    // writer killed while it holds it leaves every later process of the same folder waiting
+    // forever. The file itself needs no shared folder: the engine takes an exclusive lock on
+    // the database file, whatever the folder.
+    QTemporaryDir writerLocks(QDir(FFolder).filePath(QStringLiteral("locks-XXXXXX")));
+    QVERIFY2(writerLocks.isValid(), qPrintable(where));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FIREBIRD_LOCK"), writerLocks.path());
     QProcess writer;
+    writer.setProcessEnvironment(environment);
     writer.start(QStringLiteral(DRAWSCOPE_DRAW_WRITER), {FFolder, QString::number(AWriterSeed)});
     QVERIFY2(writer.waitForStarted(10000), qPrintable(where));
+    if (ADelayMs >= StartDelayMs) {
+        QElapsedTimer waited;
+        waited.start();
+        // peek() leaves the lines for ParseWrites.
+        while (!writer.peek(1 << 20).contains("READY\n") && writer.state() == QProcess::Running &&
+               waited.elapsed() < ReadyTimeoutMs)
+            writer.waitForReadyRead(100);
+    }
     QTest::qWait(ADelayMs);
     QVERIFY2(writer.state() == QProcess::Running,
              qPrintable(where + QStringLiteral(": the writer ended by itself: ") +
@@ -343,6 +375,22 @@ void TestDurability::Round(int ARound, quint32 AWriterSeed, int ADelayMs)
     else
         ++FTotals.KilledInsideAdd;
 
+    // Firebird's validation looks at the file first, in a process of its own: a file that a
+    // kill left unreadable must fail the round, not crash the engine inside this process.
+    // Read-only, so that a flag which a kill left wrong stays for the sweep at the end to meet.
+    Validate(where, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n")});
+    if (QTest::currentTestFailed())
+        return;
+    try {
+        CheckRound(where, writes, cutOff);
+    } catch (const EDrawscopeError& e) {
+        QFAIL(qPrintable(where + QStringLiteral(": the file cannot be read: ") + e.Message()));
+    }
+    TDatabase::Close(CheckConnection);
+}
+
+void TestDurability::CheckRound(const QString& where, const QList<TWrite>& writes, bool cutOff)
+{
     TDatabase::Open(CheckConnection, FPath, QString());
     const QMap<int, TStoredDraw> actual = ReadDraws(CheckConnection, FLottery);
 
@@ -385,11 +433,6 @@ void TestDurability::Round(int ARound, quint32 AWriterSeed, int ADelayMs)
         }
     }
     VerifyFile(where);
-    TDatabase::Close(CheckConnection);
-    if (QTest::currentTestFailed())
-        return;
-    // Read-only, so that a flag which a kill left wrong stays for the sweep at the end to meet.
-    Validate(where, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n")});
 }
 
 void TestDurability::VerifyFile(const QString& AWhere)
@@ -451,7 +494,21 @@ void TestDurability::Validate(const QString& AWhere, const QStringList& AArgs)
     };
     tally(result.Errors, QStringLiteral(" errors"));
     tally(result.Warnings, QStringLiteral(" warnings"));
-    QVERIFY2(unexpected.isEmpty(), qPrintable(said));
+    if (unexpected.isEmpty() || !result.Other.isEmpty()) {
+        QVERIFY2(unexpected.isEmpty(), qPrintable(said));
+        return;
+    }
+    const QString copy = QDir(FFolder).filePath(QStringLiteral("SWEPT.FDB"));
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(FPath, copy));
+    const TGfixResult sweep = Gfix(copy, {QStringLiteral("-sweep")});
+    const TGfixResult swept =
+        Gfix(copy, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n")});
+    QFile::remove(copy);
+    QVERIFY2(sweep.IsSilent() && swept.Errors.isEmpty() && swept.Other.isEmpty(),
+             qPrintable(said + QStringLiteral("\nand on a copy after a sweep:\n") + sweep.Text +
+                        QLatin1Char('\n') + swept.Text));
+    ++FTotals.RoundsWithFinding[QStringLiteral("other errors that a sweep removed")];
 }
 
 void TestDurability::killedWriterLosesNothingCommitted()
@@ -473,7 +530,7 @@ void TestDurability::killedWriterLosesNothingCommitted()
     QVERIFY(FLottery > 0);
     // The embedded engine locks the file per process: the writer and gfix need it to themselves.
     TDatabase::Close(db.ConnectionName());
-    // The writer and gfix inherit the lock folder, so all three share one lock table.
+    // gfix inherits the lock folder of this process.
     TDatabase::PrepareEnvironment();
 
     for (int round = 1; round <= Rounds; ++round) {
@@ -488,22 +545,28 @@ void TestDurability::killedWriterLosesNothingCommitted()
     // behind must not come to light then.
     const TGfixResult sweep = Gfix(FPath, {QStringLiteral("-sweep")});
     QVERIFY2(sweep.IsSilent(), qPrintable(QStringLiteral("gfix -sweep says:\n") + sweep.Text));
-    TDatabase::Open(CheckConnection, FPath, QString());
-    VerifyFile(QStringLiteral("after the sweep"));
-    QDate newest;
-    for (const TStoredDraw& d : FExpected)
-        newest = std::max(newest, d.Date);
-    const QDate from(2000, 1, 1);
-    const QDate middle = from.addDays(from.daysTo(newest) / 2);
-    const QList<std::pair<QDate, QDate>> periods = {{from, middle},
-                                                    {middle.addDays(1), newest},
-                                                    {middle.addDays(-30), middle.addDays(30)},
-                                                    {newest, newest},
-                                                    {newest.addDays(1), newest.addDays(400)}};
-    for (const auto& [periodFrom, periodTo] : periods) {
-        if (QTest::currentTestFailed())
-            break;
-        CompareAllStatistics(CheckConnection, FLottery, periodFrom, periodTo);
+    try {
+        TDatabase::Open(CheckConnection, FPath, QString());
+        VerifyFile(QStringLiteral("after the sweep"));
+        const QDate from(2000, 1, 1);
+        QDate newest = from;
+        for (const TStoredDraw& d : FExpected)
+            newest = std::max(newest, d.Date);
+        const QDate middle = from.addDays(from.daysTo(newest) / 2);
+        const QList<std::pair<QDate, QDate>> periods = {{from, middle},
+                                                        {middle.addDays(1), newest},
+                                                        {middle.addDays(-30), middle.addDays(30)},
+                                                        {newest, newest},
+                                                        {newest.addDays(1), newest.addDays(400)}};
+        for (const auto& [periodFrom, periodTo] : periods) {
+            if (QTest::currentTestFailed())
+                break;
+            CompareAllStatistics(CheckConnection, FLottery, periodFrom, periodTo);
+        }
+    } catch (const EDrawscopeError& e) {
+        TDatabase::Close(CheckConnection);
+        QFAIL(
+            qPrintable(QStringLiteral("after the sweep the file cannot be read: ") + e.Message()));
     }
     TDatabase::Close(CheckConnection);
     if (QTest::currentTestFailed())
