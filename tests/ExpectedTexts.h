@@ -110,4 +110,14 @@ inline const TExpectedText kExpectedTexts[] = {
      "Drawscope läuft bereits mit dieser Datenbank. Wechseln Sie zu seinem Fenster; dieses hier "
      "wird geschlossen.",
      "Drawscope уже работает с этой базой данных. Перейдите в его окно, а это закроется."},
+    // The draw editor: the rules of the chosen date, and boxes that a change of date takes away.
+    {"DRAW_RULES_OF_DATE", "Rules on this date: %1", "Regeln an diesem Tag: %1",
+     "Правила на эту дату: %1"},
+    {"DRAW_RULES_COUNT", "%1 of %2-%3", "%1 aus %2-%3", "%1 из %2-%3"},
+    {"DRAW_NO_EXTRA", "No extra numbers are drawn on this date.",
+     "An diesem Tag werden keine Zusatzzahlen gezogen.",
+     "В эту дату дополнительные номера не разыгрываются."},
+    {"DRAW_SET_ASIDE", "Not drawn on this date, so not saved: %1",
+     "An diesem Tag nicht gezogen, daher nicht gespeichert: %1",
+     "В эту дату не разыгрываются, поэтому не сохранятся: %1"},
 };
