@@ -68,6 +68,10 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     lblRules->setObjectName(QStringLiteral("lblRules"));
     lblRules->setWordWrap(true);
     lblRules->setTextFormat(Qt::PlainText);
+    lblRules->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the rules and a line on boxes set aside, so that the boxes do not jump when
+    // the date sets some aside.
+    lblRules->setMinimumHeight(2 * lblRules->fontMetrics().lineSpacing());
     layout->addWidget(lblRules);
 
     lblProblem = new QLabel(this);
