@@ -5,6 +5,7 @@
 #include "uDrawRepo.h"
 #include "uLanguageRepo.h"
 #include "uLotteryRepo.h"
+#include "uLotteryRulesRepo.h"
 #include "uTranslations.h"
 
 #include <QAtomicInt>
@@ -108,6 +109,11 @@ QList<TLanguage> TDM::GetLanguages()
 QList<TLottery> TDM::GetLotteries()
 {
     return FetchLotteries(FDQuerySelect);
+}
+
+QList<TLotteryRules> TDM::GetLotteryRules(int ALotteryId)
+{
+    return FetchLotteryRules(FDQuerySelect, ALotteryId);
 }
 
 void TDM::UpdateDefaultLanguage(int ALanguageId)

@@ -4,6 +4,7 @@
 #include "uDraw.h"
 #include "uLanguage.h"
 #include "uLottery.h"
+#include "uLotteryRules.h"
 #include "uQuery.h"
 
 #include <QDate>
@@ -53,6 +54,8 @@ public:
 
     QList<TLanguage> GetLanguages();
     QList<TLottery> GetLotteries();
+    // The rule sets of a lottery through time, ordered by the day from which each holds.
+    QList<TLotteryRules> GetLotteryRules(int ALotteryId);
     void UpdateDefaultLanguage(int ALanguageId);
 
     QList<TDraw> GetDraws(int ALotteryId);

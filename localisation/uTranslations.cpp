@@ -196,6 +196,16 @@ const TEntry kTexts[] = {
      u"не удалось подсчитать"},
     {u"BTN_REPAIR", u"Repair", u"Reparieren", u"Восстановить"},
     {u"BTN_CLOSE", u"Close", u"Schließen", u"Закрыть"},
+    // The draw editor: the rules of the chosen date, and boxes that a change of date takes away.
+    {u"DRAW_RULES_OF_DATE", u"Rules on this date: %1", u"Regeln an diesem Tag: %1",
+     u"Правила на эту дату: %1"},
+    {u"DRAW_RULES_COUNT", u"%1 of %2-%3", u"%1 aus %2-%3", u"%1 из %2-%3"},
+    {u"DRAW_NO_EXTRA", u"No extra numbers are drawn on this date.",
+     u"An diesem Tag werden keine Zusatzzahlen gezogen.",
+     u"В эту дату дополнительные номера не разыгрываются."},
+    {u"DRAW_SET_ASIDE", u"Not drawn on this date, so not saved: %1",
+     u"An diesem Tag nicht gezogen, daher nicht gespeichert: %1",
+     u"В эту дату не разыгрываются, поэтому не сохранятся: %1"},
 };
 
 } // namespace

@@ -155,4 +155,14 @@ inline const TExpectedText kExpectedTexts[] = {
     {"DB_UNREADABLE", "could not be counted", "nicht feststellbar", "не удалось подсчитать"},
     {"BTN_REPAIR", "Repair", "Reparieren", "Восстановить"},
     {"BTN_CLOSE", "Close", "Schließen", "Закрыть"},
+    // The draw editor: the rules of the chosen date, and boxes that a change of date takes away.
+    {"DRAW_RULES_OF_DATE", "Rules on this date: %1", "Regeln an diesem Tag: %1",
+     "Правила на эту дату: %1"},
+    {"DRAW_RULES_COUNT", "%1 of %2-%3", "%1 aus %2-%3", "%1 из %2-%3"},
+    {"DRAW_NO_EXTRA", "No extra numbers are drawn on this date.",
+     "An diesem Tag werden keine Zusatzzahlen gezogen.",
+     "В эту дату дополнительные номера не разыгрываются."},
+    {"DRAW_SET_ASIDE", "Not drawn on this date, so not saved: %1",
+     "An diesem Tag nicht gezogen, daher nicht gespeichert: %1",
+     "В эту дату не разыгрываются, поэтому не сохранятся: %1"},
 };

@@ -19,6 +19,25 @@ namespace {
 
 const TLottery kEurojackpot(2, 2, "Eurojackpot", 5, 1, 50, 2, 1, 12, "EU");
 const TLottery kGosloto645(7, 5, "Гослото 6 из 45", 6, 1, 45, 0, 0, 0, "RU");
+// Lotteries whose rules changed: the rows hold today's rules, the rule sets the older ones.
+const TLottery kLotto6aus49(1, 1, "Lotto 6aus49", 6, 1, 49, 1, 0, 9, "DE");
+const TLottery kPowerball(5, 4, "Powerball", 5, 1, 69, 1, 1, 26, "US");
+
+TLottery LotteryNamed(const QString& AName)
+{
+    for (const TLottery& lottery : {kEurojackpot, kGosloto645, kLotto6aus49, kPowerball})
+        if (lottery.LotteryName() == AName)
+            return lottery;
+    return {};
+}
+
+QStringList Texts(const QList<QLineEdit*>& AEdits)
+{
+    QStringList texts;
+    for (const QLineEdit* edit : AEdits)
+        texts.append(edit->text());
+    return texts;
+}
 
 void Fill(const QList<QLineEdit*>& AEdits, const QStringList& ATexts)
 {
@@ -55,6 +74,15 @@ private slots:
     void databaseErrorKeepsTheDialogOpen();
     void captionsInTheCurrentLanguage();
     void problemLineInTheCurrentLanguage();
+    void boxesFollowTheRulesOfTheDate_data();
+    void boxesFollowTheRulesOfTheDate();
+    void boxesFollowAChangeOfDate_data();
+    void boxesFollowAChangeOfDate();
+    void okChecksTheRulesOfTheDate_data();
+    void okChecksTheRulesOfTheDate();
+    void editOfAnOldDraw();
+    void lotteryWithoutRuleSetsUsesItsRow();
+    void rulesLineInTheCurrentLanguage();
 
 private:
     QList<TDraw> Draws(const TLottery& ALottery);
@@ -105,7 +133,12 @@ void TestDrawEdit::boxesPerGroupAtTheirPlaces()
         QCOMPARE(label->x(), 10);
     }
     QCOMPARE(labels, (QStringList{"N 1", "N 2", "N 3", "N 4", "N 5"}));
-    QCOMPARE(dialog.gbxExtraNumbers->findChildren<QLabel*>().at(1)->pos(), QPoint(10, 57));
+    QLabel* extraN2 = nullptr;
+    for (QLabel* label : dialog.gbxExtraNumbers->findChildren<QLabel*>())
+        if (label->text() == QLatin1String("N 2"))
+            extraN2 = label;
+    QVERIFY(extraN2);
+    QCOMPARE(extraN2->pos(), QPoint(10, 57));
     QCOMPARE(dialog.dtpDate->date(), QDate::currentDate());
     QCOMPARE(dialog.dtpDate->displayFormat(), QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add draw data"));
@@ -469,6 +502,299 @@ void TestDrawEdit::captionsInTheCurrentLanguage()
     QCOMPARE(dialog.gbxExtraNumbers->title(), QStringLiteral("Дополнительные номера"));
     QCOMPARE(dialog.btnOK->text(), QString(QChar(0x041E)) + QChar(0x041A));
     QCOMPARE(dialog.btnCancel->text(), QStringLiteral("Отмена"));
+}
+
+void TestDrawEdit::boxesFollowTheRulesOfTheDate_data()
+{
+    QTest::addColumn<QString>("lottery");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("mainCount");
+    QTest::addColumn<int>("extraCount");
+    QTest::addColumn<QString>("rules");
+    QTest::newRow("6aus49 before its first rule set")
+        << "Lotto 6aus49" << QDate(1950, 1, 7) << 6 << 0 << "Rules on this date: 6 of 1-49";
+    QTest::newRow("6aus49 the day before the Superzahl")
+        << "Lotto 6aus49" << QDate(1991, 12, 6) << 6 << 0 << "Rules on this date: 6 of 1-49";
+    QTest::newRow("6aus49 on the first day of the Superzahl")
+        << "Lotto 6aus49" << QDate(1991, 12, 7) << 6 << 1
+        << "Rules on this date: 6 of 1-49 + 1 of 0-9";
+    QTest::newRow("Powerball in 2012") << "Powerball" << QDate(2012, 6, 2) << 5 << 1
+                                       << "Rules on this date: 5 of 1-59 + 1 of 1-35";
+    QTest::newRow("Powerball the day before the change")
+        << "Powerball" << QDate(2015, 10, 6) << 5 << 1
+        << "Rules on this date: 5 of 1-59 + 1 of 1-35";
+    QTest::newRow("Powerball on the day of the change")
+        << "Powerball" << QDate(2015, 10, 7) << 5 << 1
+        << "Rules on this date: 5 of 1-69 + 1 of 1-26";
+    QTest::newRow("Eurojackpot before 2014-10-10") << "Eurojackpot" << QDate(2014, 10, 9) << 5 << 2
+                                                   << "Rules on this date: 5 of 1-50 + 2 of 1-8";
+    QTest::newRow("Eurojackpot from 2014-10-10") << "Eurojackpot" << QDate(2014, 10, 10) << 5 << 2
+                                                 << "Rules on this date: 5 of 1-50 + 2 of 1-10";
+    QTest::newRow("a game of one rule set without extra numbers")
+        << "Гослото 6 из 45" << QDate(2001, 1, 1) << 6 << 0 << "Rules on this date: 6 of 1-45";
+}
+
+void TestDrawEdit::boxesFollowTheRulesOfTheDate()
+{
+    QFETCH(QString, lottery);
+    QFETCH(QDate, date);
+    QFETCH(int, mainCount);
+    QFETCH(int, extraCount);
+    QFETCH(QString, rules);
+    TfmDrawEdit dialog(nullptr, LotteryNamed(lottery), std::nullopt);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.dtpDate->setDate(date);
+    QCOMPARE(dialog.MainEdits.size(), mainCount);
+    QCOMPARE(dialog.ExtraEdits.size(), extraCount);
+    QCOMPARE(dialog.lblRules->text(), rules);
+    QCOMPARE(dialog.lblNoExtraNumbers->isVisible(), extraCount == 0);
+    // Every box of the date is shown at its row, and none is left over from another date.
+    for (QGroupBox* group : {dialog.gbxMainNumbers, dialog.gbxExtraNumbers}) {
+        const QList<QLineEdit*>& edits =
+            group == dialog.gbxMainNumbers ? dialog.MainEdits : dialog.ExtraEdits;
+        QCOMPARE(group->findChildren<QLineEdit*>().size(), edits.size());
+        QStringList labels;
+        for (QLabel* label : group->findChildren<QLabel*>())
+            if (label != dialog.lblNoExtraNumbers)
+                labels.append(label->text());
+        QCOMPARE(labels.size(), edits.size());
+        for (int i = 0; i < edits.size(); ++i) {
+            QVERIFY(edits[i]->isVisible());
+            QCOMPARE(edits[i]->pos(), QPoint(45, 27 + 27 * i));
+            QCOMPARE(labels[i], QStringLiteral("N %1").arg(i + 1));
+            // Rows stay inside the group: the dialog does not scroll.
+            QVERIFY(group->rect().contains(edits[i]->geometry()));
+        }
+    }
+}
+
+void TestDrawEdit::boxesFollowAChangeOfDate_data()
+{
+    QTest::addColumn<QString>("lottery");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("main");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QStringList>("extraThen");
+    QTest::addColumn<QString>("rulesThen");
+    QTest::newRow("6aus49: the Superzahl box goes away")
+        << "Lotto 6aus49" << QDate(1992, 1, 4) << QDate(1991, 11, 30)
+        << QStringList{"3", "9", "17", "22", "38", "41"} << QStringList{"7"} << QStringList{}
+        << "Rules on this date: 6 of 1-49\nNot drawn on this date, so not saved: Extra numbers, "
+           "N 1: 7";
+    QTest::newRow("6aus49: an empty box goes away unnoted")
+        << "Lotto 6aus49" << QDate(1992, 1, 4) << QDate(1991, 11, 30)
+        << QStringList{"3", "9", "17", "22", "38", "41"} << QStringList{""} << QStringList{}
+        << "Rules on this date: 6 of 1-49";
+    QTest::newRow("6aus49: the Superzahl box comes, empty")
+        << "Lotto 6aus49" << QDate(1991, 11, 30) << QDate(1992, 1, 4)
+        << QStringList{"3", "9", "17", "22", "38", "41"} << QStringList{} << QStringList{""}
+        << "Rules on this date: 6 of 1-49 + 1 of 0-9";
+    QTest::newRow("Powerball: new ranges, the same boxes")
+        << "Powerball" << QDate(2012, 6, 2) << QDate(2016, 1, 6)
+        << QStringList{"4", "19", "28", "29", "59"} << QStringList{"20"} << QStringList{"20"}
+        << "Rules on this date: 5 of 1-69 + 1 of 1-26";
+}
+
+void TestDrawEdit::boxesFollowAChangeOfDate()
+{
+    QFETCH(QString, lottery);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, main);
+    QFETCH(QStringList, extra);
+    QFETCH(QStringList, extraThen);
+    QFETCH(QString, rulesThen);
+    TfmDrawEdit dialog(nullptr, LotteryNamed(lottery), std::nullopt);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.dtpDate->setDate(from);
+    QCOMPARE(dialog.ExtraEdits.size(), extra.size());
+    Fill(dialog.MainEdits, main);
+    Fill(dialog.ExtraEdits, extra);
+    const QList<QLineEdit*> mainBoxes = dialog.MainEdits;
+
+    dialog.dtpDate->setDate(to);
+    QCOMPARE(dialog.MainEdits, mainBoxes); // the boxes that stay are the same boxes
+    QCOMPARE(Texts(dialog.MainEdits), main);
+    QCOMPARE(Texts(dialog.ExtraEdits), extraThen);
+    QCOMPARE(dialog.lblRules->text(), rulesThen);
+
+    // Tab still runs from the date through every box of the new date to OK.
+    dialog.dtpDate->setFocus();
+    QList<QWidget*> expected;
+    for (QLineEdit* edit : dialog.MainEdits + dialog.ExtraEdits)
+        expected.append(edit);
+    expected << dialog.btnOK;
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+
+    // A date passed on the way (a year half typed) gives back what its boxes held.
+    dialog.dtpDate->setDate(from);
+    QCOMPARE(Texts(dialog.MainEdits), main);
+    QCOMPARE(Texts(dialog.ExtraEdits), extra);
+    QVERIFY(!dialog.lblRules->text().contains('\n'));
+
+    // OK stores the boxes of the date it is given, and nothing set aside.
+    dialog.dtpDate->setDate(to);
+    dialog.btnOKClick();
+    if (extraThen == QStringList{""}) { // the new box is still empty
+        QCOMPARE(FMessages,
+                 QStringList{"Values are not valid!\nExtra numbers, N 1: the box is empty."});
+        QVERIFY(dialog.ExtraEdits[0]->hasFocus());
+        return;
+    }
+    QCOMPARE(FMessages, QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QList<TDraw> draws = Draws(LotteryNamed(lottery));
+    QCOMPARE(draws.size(), 1);
+    QCOMPARE(draws[0].DrawDate(), to);
+    QCOMPARE(draws[0].MainNumbers(), main.join(','));
+    QCOMPARE(draws[0].ExtraNumbers(), extraThen.join(','));
+}
+
+void TestDrawEdit::okChecksTheRulesOfTheDate_data()
+{
+    QTest::addColumn<QString>("lottery");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("main");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("reason"); // empty when the draw is stored
+    const QStringList pbMain{"4", "19", "28", "29", "59"};
+    QTest::newRow("Powerball 2012, the top of both old ranges")
+        << "Powerball" << QDate(2012, 6, 2) << pbMain << QStringList{"35"} << "";
+    QTest::newRow("Powerball 2012, a main number of today's range")
+        << "Powerball" << QDate(2012, 6, 2) << QStringList{"4", "19", "28", "29", "60"}
+        << QStringList{"1"} << "Main numbers, N 5: 60 lies outside the range 1 to 59.";
+    QTest::newRow("Powerball 2012, above the old red ball")
+        << "Powerball" << QDate(2012, 6, 2) << pbMain << QStringList{"36"}
+        << "Extra numbers, N 1: 36 lies outside the range 1 to 35.";
+    QTest::newRow("Powerball 2012, beyond any number")
+        << "Powerball" << QDate(2012, 6, 2) << pbMain << QStringList{"2147483648"}
+        << "Extra numbers, N 1: 2147483648 lies outside the range 1 to 35.";
+    QTest::newRow("Powerball on the day of the change, an old red ball")
+        << "Powerball" << QDate(2015, 10, 7) << pbMain << QStringList{"35"}
+        << "Extra numbers, N 1: 35 lies outside the range 1 to 26.";
+    QTest::newRow("Powerball 2016, today's ranges")
+        << "Powerball" << QDate(2016, 1, 6) << QStringList{"4", "8", "19", "27", "69"}
+        << QStringList{"26"} << "";
+    QTest::newRow("Eurojackpot before 2014-10-10, a Euro number of 9")
+        << "Eurojackpot" << QDate(2014, 10, 3) << QStringList{"1", "2", "3", "4", "5"}
+        << QStringList{"1", "9"} << "Extra numbers, N 2: 9 lies outside the range 1 to 8.";
+    QTest::newRow("Eurojackpot from 2014-10-10, a Euro number of 9")
+        << "Eurojackpot" << QDate(2014, 10, 10) << QStringList{"1", "2", "3", "4", "5"}
+        << QStringList{"1", "9"} << "";
+    QTest::newRow("6aus49 before the Superzahl")
+        << "Lotto 6aus49" << QDate(1985, 3, 2) << QStringList{"1", "2", "3", "4", "5", "49"}
+        << QStringList{} << "";
+    QTest::newRow("6aus49, a Superzahl of 0")
+        << "Lotto 6aus49" << QDate(1991, 12, 7) << QStringList{"1", "2", "3", "4", "5", "49"}
+        << QStringList{"0"} << "";
+}
+
+void TestDrawEdit::okChecksTheRulesOfTheDate()
+{
+    QFETCH(QString, lottery);
+    QFETCH(QDate, date);
+    QFETCH(QStringList, main);
+    QFETCH(QStringList, extra);
+    QFETCH(QString, reason);
+    TfmDrawEdit dialog(nullptr, LotteryNamed(lottery), std::nullopt);
+    dialog.dtpDate->setDate(date);
+    Fill(dialog.MainEdits, main);
+    Fill(dialog.ExtraEdits, extra);
+    dialog.btnOKClick();
+    const QList<TDraw> draws = Draws(LotteryNamed(lottery));
+    if (!reason.isEmpty()) {
+        QCOMPARE(FMessages, QStringList{"Values are not valid!\n" + reason});
+        QCOMPARE(dialog.result(), 0);
+        QVERIFY(draws.isEmpty());
+        return;
+    }
+    QCOMPARE(FMessages, QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(draws.size(), 1);
+    QCOMPARE(draws[0].DrawDate(), date);
+    QCOMPARE(draws[0].MainNumbers(), main.join(','));
+    QCOMPARE(draws[0].ExtraNumbers(), extra.join(','));
+}
+
+void TestDrawEdit::editOfAnOldDraw()
+{
+    // A red ball of 30 was right in 2012 and is wrong under today's rules.
+    DM->AddDraw(kPowerball.ID(), QDate(2012, 6, 2), "4,19,28,29,59", "30");
+    const TDraw draw = Draws(kPowerball).at(0);
+    TfmDrawEdit dialog(nullptr, kPowerball, draw);
+    QCOMPARE(dialog.lblRules->text(), QStringLiteral("Rules on this date: 5 of 1-59 + 1 of 1-35"));
+    QCOMPARE(Texts(dialog.MainEdits), (QStringList{"4", "19", "28", "29", "59"}));
+    QCOMPARE(Texts(dialog.ExtraEdits), QStringList{"30"});
+
+    // Moved to a day of today's rules, the same numbers are refused there.
+    dialog.dtpDate->setDate(QDate(2016, 1, 6));
+    dialog.btnOKClick();
+    QCOMPARE(FMessages, QStringList{"Values are not valid!\nExtra numbers, N 1: 30 lies outside "
+                                    "the range 1 to 26."});
+    FMessages.clear();
+
+    dialog.dtpDate->setDate(QDate(2012, 6, 2));
+    dialog.btnOKClick();
+    QCOMPARE(FMessages, QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QList<TDraw> draws = Draws(kPowerball);
+    QCOMPARE(draws.size(), 1);
+    QCOMPARE(draws[0].ID(), draw.ID());
+    QCOMPARE(draws[0].MainNumbers(), QStringLiteral("4,19,28,29,59"));
+    QCOMPARE(draws[0].ExtraNumbers(), QStringLiteral("30"));
+
+    // A 6aus49 draw of 1985 stored with a number its rules do not have: it is shown set aside
+    // and not stored again.
+    DM->AddDraw(kLotto6aus49.ID(), QDate(1985, 3, 2), "1,2,3,4,5,49", "7");
+    TfmDrawEdit old(nullptr, kLotto6aus49, Draws(kLotto6aus49).at(0));
+    QVERIFY(old.ExtraEdits.isEmpty());
+    QCOMPARE(old.lblRules->text(),
+             QStringLiteral("Rules on this date: 6 of 1-49\nNot drawn on this date, so not saved: "
+                            "Extra numbers, N 1: 7"));
+    old.btnOKClick();
+    QCOMPARE(old.result(), int(QDialog::Accepted));
+    QCOMPARE(Draws(kLotto6aus49).at(0).ExtraNumbers(), QString());
+}
+
+void TestDrawEdit::lotteryWithoutRuleSetsUsesItsRow()
+{
+    FDb->Exec("DELETE FROM lottery_rules WHERE lottery_id = 5");
+    TfmDrawEdit dialog(nullptr, kPowerball, std::nullopt);
+    dialog.dtpDate->setDate(QDate(2012, 6, 2));
+    QCOMPARE(dialog.lblRules->text(), QStringLiteral("Rules on this date: 5 of 1-69 + 1 of 1-26"));
+    Fill(dialog.MainEdits, {"4", "19", "28", "29", "59"});
+    Fill(dialog.ExtraEdits, {"30"});
+    dialog.btnOKClick();
+    QCOMPARE(FMessages, QStringList{"Values are not valid!\nExtra numbers, N 1: 30 lies outside "
+                                    "the range 1 to 26."});
+}
+
+void TestDrawEdit::rulesLineInTheCurrentLanguage()
+{
+    for (const QString lang : {"de", "ru"}) {
+        DM->SetCurrentLanguage(TLanguage(lang == "de" ? 2 : 3, lang, lang, false, true));
+        TfmDrawEdit dialog(nullptr, kLotto6aus49, std::nullopt);
+        dialog.dtpDate->setDate(QDate(1992, 1, 4));
+        Fill(dialog.ExtraEdits, {"7"});
+        dialog.dtpDate->setDate(QDate(1991, 11, 30));
+        QCOMPARE(dialog.lblRules->text(),
+                 lang == "de" ? QStringLiteral("Regeln an diesem Tag: 6 aus 1-49\nAn diesem Tag "
+                                               "nicht gezogen, daher nicht gespeichert: "
+                                               "Zusatzzahlen, N 1: 7")
+                              : QStringLiteral("Правила на эту дату: 6 из 1-49\nВ эту дату не "
+                                               "разыгрываются, поэтому не сохранятся: "
+                                               "Дополнительные номера, N 1: 7"));
+        QCOMPARE(dialog.lblNoExtraNumbers->text(),
+                 lang == "de"
+                     ? QStringLiteral("An diesem Tag werden keine Zusatzzahlen gezogen.")
+                     : QStringLiteral("В эту дату дополнительные номера не разыгрываются."));
+    }
 }
 
 QTEST_MAIN(TestDrawEdit)

@@ -64,6 +64,16 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     dtpDate->setFixedHeight(23);
     layout->addWidget(dtpDate);
 
+    lblRules = new QLabel(this);
+    lblRules->setObjectName(QStringLiteral("lblRules"));
+    lblRules->setWordWrap(true);
+    lblRules->setTextFormat(Qt::PlainText);
+    lblRules->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the rules and a line on boxes set aside, so that the boxes do not jump when
+    // the date sets some aside.
+    lblRules->setMinimumHeight(2 * lblRules->fontMetrics().lineSpacing());
+    layout->addWidget(lblRules);
+
     lblProblem = new QLabel(this);
     lblProblem->setObjectName(QStringLiteral("lblProblem"));
     lblProblem->setWordWrap(true);
@@ -80,6 +90,12 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     gbxMainNumbers->setFixedWidth(225);
     gbxExtraNumbers = new QGroupBox(this);
     gbxExtraNumbers->setObjectName(QStringLiteral("gbxExtraNumbers"));
+    lblNoExtraNumbers = new QLabel(gbxExtraNumbers);
+    lblNoExtraNumbers->setObjectName(QStringLiteral("lblNoExtraNumbers"));
+    lblNoExtraNumbers->setWordWrap(true);
+    lblNoExtraNumbers->setGeometry(10, 27, 207, 40);
+    lblNoExtraNumbers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblNoExtraNumbers->setEnabled(false); // a note, greyed like a disabled text
     groups->addWidget(gbxMainNumbers);
     groups->addWidget(gbxExtraNumbers);
     layout->addLayout(groups, 1);
@@ -100,8 +116,14 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     connect(btnOK, &QPushButton::clicked, this, &TfmDrawEdit::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmDrawEdit::btnCancelClick);
 
+    FMain.Box = gbxMainNumbers;
+    FMain.Edits = &MainEdits;
+    FExtra.Box = gbxExtraNumbers;
+    FExtra.Edits = &ExtraEdits;
+
     Init();
     ApplyLanguage();
+    connect(dtpDate, &QDateEdit::dateChanged, this, &TfmDrawEdit::DateChanged);
     if (!FLoadProblem.isEmpty()) {
         const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
         lblProblem->setText(FLoadProblem +
@@ -109,6 +131,12 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
         lblProblem->show();
     }
 
+    SetTabChain();
+    dtpDate->setFocus();
+}
+
+void TfmDrawEdit::SetTabChain()
+{
     // The keyboard goes the way the eye reads: the date, the numbers, then OK and Cancel.
     QList<QWidget*> chain{dtpDate};
     for (QLineEdit* edit : MainEdits + ExtraEdits)
@@ -116,7 +144,6 @@ TfmDrawEdit::TfmDrawEdit(QWidget* AOwner, const TLottery& ALottery,
     chain << btnOK << btnCancel;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
-    dtpDate->setFocus();
 }
 
 void TfmDrawEdit::Init()
@@ -126,57 +153,124 @@ void TfmDrawEdit::Init()
                                                        : QStringLiteral("DRAW_EDIT")));
     dtpDate->setDate(FIsNew ? QDate::currentDate() : FDraw->DrawDate());
     pnlTitle->setText(windowTitle());
+    // Without a database there is nothing to store either; the lottery's own row stands in.
+    if (DM && DM->IsConnected())
+        FRules = DM->GetLotteryRules(FLottery.ID());
+    if (FDraw) {
+        FMain.Texts =
+            StoredTexts(FDraw->MainNumbers(), QStringLiteral("DRAW_STORED_MAIN_UNREADABLE"));
+        FExtra.Texts =
+            StoredTexts(FDraw->ExtraNumbers(), QStringLiteral("DRAW_STORED_EXTRA_UNREADABLE"));
+    }
     BuildControls();
+}
+
+QStringList TfmDrawEdit::StoredTexts(const QString& AStored, const QString& AUnreadableKey)
+{
+    // A stored draw may hold fewer numbers than its date's rules, or a text that is not a
+    // number list: the boxes it cannot fill start empty, and the problem is told.
+    QStringList texts;
+    try {
+        for (const int value : TNumberUtils::ParseNumbers(AStored))
+            texts.append(QString::number(value));
+    } catch (const EConvertError&) {
+        const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+        FLoadProblem += TTranslations::GetText(code, AUnreadableKey)
+                            .arg(TDrawCheck::Visible(QStringView(AStored).left(60))) +
+                        QLatin1Char(' ');
+    }
+    return texts;
 }
 
 void TfmDrawEdit::BuildControls()
 {
-    MainEdits =
-        BuildGroup(gbxMainNumbers, FLottery.MainCount(), FDraw ? FDraw->MainNumbers() : QString(),
-                   QStringLiteral("DRAW_STORED_MAIN_UNREADABLE"));
-    ExtraEdits = BuildGroup(gbxExtraNumbers, FLottery.ExtraCount(),
-                            FDraw ? FDraw->ExtraNumbers() : QString(),
-                            QStringLiteral("DRAW_STORED_EXTRA_UNREADABLE"));
+    FBoxRules = TDrawRules::For(FLottery, FRules, dtpDate->date());
+    FitGroup(FMain, FBoxRules.MainCount);
+    FitGroup(FExtra, FBoxRules.ExtraCount);
+    lblNoExtraNumbers->setVisible(ExtraEdits.isEmpty());
+    ShowRules();
 }
 
-QList<QLineEdit*> TfmDrawEdit::BuildGroup(QGroupBox* AGroup, int ACount, const QString& AStored,
-                                          const QString& AUnreadableKey)
+void TfmDrawEdit::DateChanged(QDate ADate)
+{
+    const TDrawRules rules = TDrawRules::For(FLottery, FRules, ADate);
+    const bool sameBoxes =
+        rules.MainCount == FBoxRules.MainCount && rules.ExtraCount == FBoxRules.ExtraCount;
+    BuildControls();
+    if (!sameBoxes)
+        SetTabChain();
+}
+
+void TfmDrawEdit::FitGroup(TBoxGroup& AGroup, int ACount)
 {
     const int marginTop = 27;
     const int marginLeft = 35;
     const int edWidth = 75;
     const int edMarginTop = 3;
+    const int posTop = 30;
+    const int posLeft = 10;
 
-    // A stored draw may hold fewer numbers than the lottery has, or a text that is not a
-    // number list: the boxes it cannot fill start empty, and the problem is told.
-    QList<int> values;
-    if (!FIsNew) {
-        try {
-            values = TNumberUtils::ParseNumbers(AStored);
-        } catch (const EConvertError&) {
-            const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
-            FLoadProblem += TTranslations::GetText(code, AUnreadableKey)
-                                .arg(TDrawCheck::Visible(QStringView(AStored).left(60))) +
-                            QLatin1Char(' ');
+    QList<QLineEdit*>& edits = *AGroup.Edits;
+    // The boxes that stay keep their widgets, and with them focus, selection and undo; what
+    // they hold is noted so that it can come back.
+    for (int i = 0; i < edits.size(); ++i) {
+        while (AGroup.Texts.size() <= i)
+            AGroup.Texts.append(QString());
+        AGroup.Texts[i] = edits.at(i)->text();
+    }
+    while (edits.size() > ACount) {
+        delete edits.takeLast();
+        delete AGroup.Labels.takeLast();
+    }
+    for (int i = edits.size(); i < ACount; ++i) {
+        const int top = posTop + marginTop * i;
+        auto* label = new QLabel(QStringLiteral("N %1").arg(i + 1), AGroup.Box);
+        label->move(posLeft, top);
+        label->show();
+        auto* edit = new QLineEdit(AGroup.Box);
+        edit->setObjectName(QStringLiteral("N%1").arg(i + 1));
+        edit->setGeometry(posLeft + marginLeft, top - edMarginTop, edWidth,
+                          edit->sizeHint().height());
+        edit->setText(AGroup.Texts.value(i));
+        edit->show();
+        AGroup.Labels.append(label);
+        edits.append(edit);
+    }
+}
+
+void TfmDrawEdit::ShowRules()
+{
+    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+    auto text = [&](const char* AKey) {
+        return TTranslations::GetText(code, QString::fromLatin1(AKey));
+    };
+    QString rules = text("DRAW_RULES_COUNT")
+                        .arg(FBoxRules.MainCount)
+                        .arg(FBoxRules.MainStart)
+                        .arg(FBoxRules.MainFinish);
+    if (FBoxRules.ExtraCount > 0)
+        rules += QStringLiteral(" + ") + text("DRAW_RULES_COUNT")
+                                             .arg(FBoxRules.ExtraCount)
+                                             .arg(FBoxRules.ExtraStart)
+                                             .arg(FBoxRules.ExtraFinish);
+    QString shown = text("DRAW_RULES_OF_DATE").arg(rules);
+
+    // What the boxes that the date took away hold is not stored with the draw; the user is
+    // told, and it returns with its boxes when the date moves back.
+    QStringList aside;
+    for (const TBoxGroup* group : {&FMain, &FExtra}) {
+        for (int i = group->Edits->size(); i < group->Texts.size(); ++i) {
+            const QString typed = group->Texts.at(i).trimmed();
+            if (!typed.isEmpty())
+                aside.append(QStringLiteral("%1, N %2: %3")
+                                 .arg(group->Box->title())
+                                 .arg(i + 1)
+                                 .arg(TDrawCheck::Visible(QStringView(typed).left(20))));
         }
     }
-
-    QList<QLineEdit*> edits;
-    int posTop = 30;
-    const int posLeft = 10;
-    for (int i = 0; i < ACount; ++i) {
-        auto* label = new QLabel(QStringLiteral("N %1").arg(i + 1), AGroup);
-        label->move(posLeft, posTop);
-        auto* edit = new QLineEdit(AGroup);
-        edit->setObjectName(QStringLiteral("N%1").arg(i + 1));
-        edit->setGeometry(posLeft + marginLeft, posTop - edMarginTop, edWidth,
-                          edit->sizeHint().height());
-        if (i < values.size())
-            edit->setText(QString::number(values.at(i)));
-        edits.append(edit);
-        posTop += marginTop;
-    }
-    return edits;
+    if (!aside.isEmpty())
+        shown += QLatin1Char('\n') + text("DRAW_SET_ASIDE").arg(aside.join(QStringLiteral("; ")));
+    lblRules->setText(shown);
 }
 
 void TfmDrawEdit::ApplyLanguage()
@@ -186,6 +280,8 @@ void TfmDrawEdit::ApplyLanguage()
     gbxExtraNumbers->setTitle(TTranslations::GetText(code, QStringLiteral("EXTRA_NUMBERS")));
     btnOK->setText(TTranslations::GetText(code, QStringLiteral("BTN_OK")));
     btnCancel->setText(TTranslations::GetText(code, QStringLiteral("BTN_CANCEL")));
+    lblNoExtraNumbers->setText(TTranslations::GetText(code, QStringLiteral("DRAW_NO_EXTRA")));
+    ShowRules(); // names the groups by their captions
 }
 
 bool TfmDrawEdit::ReadNumbers(QList<int>& AMain, QList<int>& AExtra)
@@ -213,7 +309,7 @@ bool TfmDrawEdit::ReadNumbers(QList<int>& AMain, QList<int>& AExtra)
     };
 
     const QDate date = dtpDate->date();
-    const TDrawRules rules = TDrawRules::For(FLottery, date);
+    const TDrawRules rules = FBoxRules; // those of the date: the boxes follow it
     AMain.clear();
     AExtra.clear();
     for (const TNumberKind kind : {TNumberKind::Main, TNumberKind::Extra}) {
@@ -245,7 +341,7 @@ bool TfmDrawEdit::ReadNumbers(QList<int>& AMain, QList<int>& AExtra)
         }
     }
 
-    const std::optional<TDrawProblem> problem = TDrawCheck::Check(FLottery, date, AMain, AExtra);
+    const std::optional<TDrawProblem> problem = TDrawCheck::Check(rules, date, AMain, AExtra);
     if (!problem)
         return true;
     const QList<QLineEdit*> boxes = edits(problem->Kind);
@@ -272,7 +368,7 @@ bool TfmDrawEdit::ReadNumbers(QList<int>& AMain, QList<int>& AExtra)
             text("DRAW_NUMBERS_TOO_LONG").arg(problem->Count).arg(problem->Needed));
     case TDrawProblem::TooFew:
     case TDrawProblem::TooMany:
-        break; // the dialog has a box for every number of the lottery
+        break; // the dialog has a box for every number of the date's rules
     }
     return refuse(at, {}, {});
 }
