@@ -165,4 +165,36 @@ inline const TExpectedText kExpectedTexts[] = {
     {"DRAW_SET_ASIDE", "Not drawn on this date, so not saved: %1",
      "An diesem Tag nicht gezogen, daher nicht gespeichert: %1",
      "В эту дату не разыгрываются, поэтому не сохранятся: %1"},
+    // A database that the last run left damaged, and its repair.
+    {"DB_DAMAGED",
+     "The database %1 is damaged. Drawscope has not changed it and has kept a copy of it at "
+     "%2.\n\nRepair it now? Drawscope then builds a new database from everything that can "
+     "still be read. Without a repair, Drawscope closes.",
+     "Die Datenbank %1 ist beschädigt. Drawscope hat sie nicht verändert und eine Kopie unter "
+     "%2 abgelegt.\n\nJetzt reparieren? Drawscope baut dann aus allem, was sich noch lesen "
+     "lässt, eine neue Datenbank auf. Ohne Reparatur wird Drawscope beendet.",
+     "База данных %1 повреждена. Drawscope не вносил в неё изменений и сохранил её копию: "
+     "%2.\n\nВосстановить базу сейчас? Drawscope создаст новую базу из всего, что ещё удаётся "
+     "прочитать. Без восстановления Drawscope закроется."},
+    {"DB_DAMAGED_NO_COPY",
+     "The database %1 is damaged, and no copy of it could be kept: %2\nDrawscope closes "
+     "without changing it.",
+     "Die Datenbank %1 ist beschädigt, und es konnte keine Kopie angelegt werden: %2\n"
+     "Drawscope wird beendet, ohne sie zu verändern.",
+     "База данных %1 повреждена, а сохранить её копию не удалось: %2\nDrawscope закроется, "
+     "не изменяя её."},
+    {"DB_REPAIRED",
+     "The database has been repaired. Draws before the repair: %1; after it: %2. The damaged "
+     "file is kept at %3.",
+     "Die Datenbank wurde repariert. Ziehungen vor der Reparatur: %1, danach: %2. Die "
+     "beschädigte Datei liegt weiterhin unter %3.",
+     "База данных восстановлена. Розыгрышей до восстановления: %1, после: %2. Повреждённый "
+     "файл сохранён: %3."},
+    {"DB_REPAIR_FAILED",
+     "The database could not be repaired: %1\nIt has not been changed; the copy is at %2. "
+     "Drawscope closes.",
+     "Die Datenbank konnte nicht repariert werden: %1\nSie wurde nicht verändert; die Kopie "
+     "liegt unter %2. Drawscope wird beendet.",
+     "Восстановить базу данных не удалось: %1\nОна не изменена; копия сохранена: %2. "
+     "Drawscope закроется."},
 };
