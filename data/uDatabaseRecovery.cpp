@@ -217,6 +217,18 @@ TDatabaseRecovery::TValidation TDatabaseRecovery::Validate() const
     return ValidateFile(copy);
 }
 
+bool TDatabaseRecovery::CorrectWarnings() const
+{
+    const TRun run = RunTool(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"),
+                                                      QDir::toNativeSeparators(FPath)});
+    static const QRegularExpression errorCount(
+        QStringLiteral("Number of [A-Za-z ]+ errors\\s*:\\s*(\\d+)"));
+    bool errors = !run.Started || run.Crashed || run.ExitCode != 0;
+    for (auto it = errorCount.globalMatch(run.Output); it.hasNext();)
+        errors = errors || it.next().captured(1).toInt() > 0;
+    return !errors;
+}
+
 QString TDatabaseRecovery::KeepCopy(QString& AError) const
 {
     const QFileInfo info(FPath);

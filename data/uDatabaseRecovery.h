@@ -50,6 +50,14 @@ public:
     // Firebird's full validation (as gfix -v -full) of a swept copy of the file beside it.
     TValidation Validate() const;
 
+    // Runs Firebird's validation with its routine corrections (as gfix -v -full) on the file
+    // itself; only for a file that Validate found sound. A kill can leave a pointer page with
+    // stale flags for one of its data pages (such as "secondary versions only"), which the
+    // validation only warns about, but which hides that page from every scan of its table while
+    // an index still leads to its rows; the validation sets the flags from the pages themselves.
+    // False when the tool could not run or found errors.
+    bool CorrectWarnings() const;
+
     // Copies the damaged file beside it under a name with the time, such as
     // "DRAWSCOPE-damaged-20250301-142501.FDB"; returns the copy's path, or empty with AError.
     QString KeepCopy(QString& AError) const;

@@ -64,6 +64,12 @@ bool TRecoveryFlow::Run(const QString& ADatabasePath, const QString& ALangCode)
         TTranslations::Init();
     const TDatabaseRecovery::TValidation validation = WithProgress<TDatabaseRecovery::TValidation>(
         Text(ALangCode, "DB_CHECKING"), [&] { return recovery.Validate(); });
+    // What a kill leaves in a sound file, which the validation only warns about, is mended before
+    // anything reads it: stale flags on a pointer page would hide rows from the program's scans.
+    // A file without findings stays untouched.
+    if (validation.State == TDatabaseRecovery::TState::Sound && !validation.Report.isEmpty())
+        WithProgress<bool>(Text(ALangCode, "DB_CHECKING"),
+                           [&] { return recovery.CorrectWarnings(); });
     // A file the check could not look at (the tools missing, the file in use) is left to the
     // opening, which says what is wrong with it.
     if (validation.State != TDatabaseRecovery::TState::Damaged)
