@@ -313,7 +313,8 @@ private:
     void CheckRound(const QString& where, const QList<TWrite>& writes, bool cutOff);
     // Every committed write is in the file, and every draw agrees with its derived rows.
     void VerifyFile(const QString& AWhere);
-    // Validation that fails on any error; warnings are counted and shown.
+    // Validation that fails on any error; warnings are counted and shown, and set
+    // FOnlyWarnings.
     void Validate(const QString& AWhere, const QStringList& AArgs);
 
     QString FPath;
@@ -322,6 +323,7 @@ private:
     QMap<int, TStoredDraw> FExpected;
     TTotals FTotals;
     QString FLastFindings;
+    bool FOnlyWarnings = false;
 };
 
 void TestDurability::Round(int ARound, quint32 AWriterSeed, int ADelayMs)
@@ -377,10 +379,20 @@ void TestDurability::Round(int ARound, quint32 AWriterSeed, int ADelayMs)
 
     // Firebird's validation looks at the file first, in a process of its own: a file that a
     // kill left unreadable must fail the round, not crash the engine inside this process.
-    // Read-only, so that a flag which a kill left wrong stays for the sweep at the end to meet.
+    // Read-only first, so that what it finds is counted before anything corrects it.
     Validate(where, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n")});
     if (QTest::currentTestFailed())
         return;
+    // As the program does after an unclean end: a file with warnings alone gets the validation
+    // that corrects them. A pointer page that the kill left with stale flags for one of its data
+    // pages ("secondary versions only", "empty") hides that page from every natural scan, while
+    // an index still leads to its rows; the validation sets the flags from the pages themselves.
+    if (FOnlyWarnings) {
+        const TGfixResult mended = Gfix(FPath, {QStringLiteral("-v"), QStringLiteral("-full")});
+        ++FTotals.Validations;
+        QVERIFY2(mended.Errors.isEmpty() && mended.Other.isEmpty(),
+                 qPrintable(where + QStringLiteral(", gfix -v -full says:\n") + mended.Text));
+    }
     try {
         CheckRound(where, writes, cutOff);
     } catch (const EDrawscopeError& e) {
@@ -475,6 +487,7 @@ void TestDurability::Validate(const QString& AWhere, const QStringList& AArgs)
 {
     const TGfixResult result = Gfix(FPath, AArgs);
     ++FTotals.Validations;
+    FOnlyWarnings = !result.Warnings.isEmpty() && result.Errors.isEmpty() && result.Other.isEmpty();
     if (result.IsSilent())
         return;
     const QString said = AWhere + QStringLiteral(", gfix ") + AArgs.join(QLatin1Char(' ')) +
