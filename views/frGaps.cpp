@@ -20,20 +20,11 @@
 
 namespace {
 
-const QString kGapsSql =
-    QStringLiteral("SELECT NUMBER, GAP, LAST_DRAW_DATE \n"
-                   "FROM GET_NUMBER_GAPS(:P_LOTTERY_ID, :P_START_DATE, :P_END_DATE, "
-                   ":P_NUMBER_KIND)");
-const QString kSortedGapsSql =
-    QStringLiteral("SELECT number, gap, last_draw_date FROM get_number_gaps(:p_lottery_id, "
-                   ":p_start_date, :p_end_date, :p_number_kind) ");
-
 const QString kMain = QStringLiteral("main");
 const QString kExtra = QStringLiteral("extra");
 
-// The only columns that may follow ORDER BY, in the grids' order.
-const QStringList kSortFields{QStringLiteral("NUMBER"), QStringLiteral("GAP"),
-                              QStringLiteral("LAST_DRAW_DATE")};
+// The columns a title click may sort by, in the grids' order.
+const QStringList kSortFields = NumberGapsColumns();
 const int kColumnWidths[] = {60, 70, 85};
 
 } // namespace
@@ -49,7 +40,6 @@ TfrmGaps::TfrmGaps(QWidget* AParent)
         query->SetColumns({{kSortFields.at(0), TQueryTableModel::TFormat::Plain},
                            {kSortFields.at(1), TQueryTableModel::TFormat::Plain},
                            {kSortFields.at(2), TQueryTableModel::TFormat::Date}});
-        query->Query().SetSQL(kGapsSql);
     }
     CreateControls();
 }
@@ -165,20 +155,15 @@ void TfrmGaps::LoadNumberGaps()
         FDQueryExtra->Unload();
         return;
     }
-    RunQuery(FDQuery, kMain, kGapsSql);
-    RunQuery(FDQueryExtra, kExtra, kGapsSql);
+    RunQuery(FDQuery, kMain, {});
+    RunQuery(FDQueryExtra, kExtra, {});
 }
 
-// Setting the text drops the parameters, so every run binds the values of the last load.
-void TfrmGaps::RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QString& ASql)
+// Every run asks for the lottery and the period of the last SetData.
+void TfrmGaps::RunQuery(TQueryTableModel* AQuery, const QString& AKind, const TRowOrder& AOrder)
 {
     AQuery->Unload();
-    TQuery& query = AQuery->Query();
-    query.SetSQL(ASql);
-    query.SetParam(QStringLiteral("p_lottery_id"), FLottery->ID());
-    query.SetParam(QStringLiteral("p_start_date"), FPeriodFrom);
-    query.SetParam(QStringLiteral("p_end_date"), FPeriodTo);
-    query.SetParam(QStringLiteral("p_number_kind"), AKind);
+    DM->PrepareNumberGaps(AQuery->Query(), FLottery->ID(), FPeriodFrom, FPeriodTo, AKind, AOrder);
     AQuery->Load();
 }
 
@@ -202,5 +187,5 @@ void TfrmGaps::TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QSt
     // Without a lottery nothing was loaded, and there is nothing to sort.
     if (!FLottery)
         return;
-    RunQuery(AQuery, AKind, kSortedGapsSql + ASort.OrderByClause());
+    RunQuery(AQuery, AKind, ASort.RowOrder());
 }

@@ -56,7 +56,7 @@ private:
     void CreateControls();
     QTableView* CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, const QString& AName);
     void LoadNumberGaps();
-    void RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QString& ASql);
+    void RunQuery(TQueryTableModel* AQuery, const QString& AKind, const TRowOrder& AOrder);
     void TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QString& AKind, int AColumn);
 
     TOptionalLottery FLottery;

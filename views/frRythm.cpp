@@ -30,29 +30,7 @@
 
 namespace {
 
-const QString RythmSQL = QStringLiteral("SELECT NUMBER, CNT, AVG_INTERVAL, UNIFORMITY\n"
-                                        "FROM get_number_rythm(:p_lottery_id, :p_start_date, "
-                                        ":p_end_date, :p_number_kind) \n"
-                                        "WHERE cnt > 1");
-
-const QString TimeLineSQL = QStringLiteral(
-    "select draw_date,\n"
-    "  draw_id,\n"
-    "  hit \n"
-    "from \n"
-    "  get_number_rythm_timeline(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind, "
-    ":p_number)");
-
-const QString DrawsCountSQL =
-    QStringLiteral("SELECT COUNT(*) AS DRAWS_COUNT FROM draws WHERE lottery_id = :lottery_id "
-                   "AND draw_date BETWEEN :period_from AND :period_to");
-
 const QString UniformityField = QStringLiteral("UNIFORMITY");
-
-const QString SortedRythmSQL =
-    QStringLiteral("SELECT number, cnt, avg_interval, uniformity FROM "
-                   "get_number_rythm(:p_lottery_id, :p_start_date, :p_end_date, "
-                   ":p_number_kind) WHERE cnt > 1 ");
 
 // The grid's columns as designed; a language whose titles need more widens them.
 const int ColumnWidths[] = {65, 70, 80, 95};
@@ -90,9 +68,7 @@ qint64 DayMSecs(QDate ADate)
 
 TfrmRythm::TfrmRythm(QWidget* AParent)
     : QWidget(AParent), FDQueryTimeLine(DM->ConnectionName()), FNumberKind(QStringLiteral("main")),
-      FSort({QStringLiteral("NUMBER"), QStringLiteral("CNT"), QStringLiteral("AVG_INTERVAL"),
-             UniformityField},
-            TSortState::TNewField::KeepDirection)
+      FSort(NumberRythmColumns(), TSortState::TNewField::KeepDirection)
 {
     FDQuery = new TQueryTableModel(DM->ConnectionName(), this);
     FDQuery->setObjectName(QStringLiteral("FDQuery"));
@@ -107,8 +83,6 @@ TfrmRythm::TfrmRythm(QWidget* AParent)
             const QColor colour = GridUniformityColor(ARow.Value(AColumn.Field));
             return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
         });
-    FDQuery->Query().SetSQL(RythmSQL);
-    FDQueryTimeLine.SetSQL(TimeLineSQL);
     CreateControls();
 }
 
@@ -235,6 +209,8 @@ void TfrmRythm::CreateControls()
 void TfrmRythm::SetData(TOptionalLottery ALottery)
 {
     FLottery = std::move(ALottery);
+    FPeriodFrom = DM->PeriodFrom();
+    FPeriodTo = DM->PeriodTo();
     lblPeriodValue->setText(TViewHead::PeriodText());
     ApplyLanguage();
     FNumberKind = QStringLiteral("main");
@@ -347,15 +323,8 @@ void TfrmRythm::LoadData()
     if (!FLottery)
         return;
     FLoadedLotteryId = FLottery->ID();
-    FLoadedFrom = DM->PeriodFrom();
-    FLoadedTo = DM->PeriodTo();
     FLoadedKind = FNumberKind;
-    TQuery& query = FDQuery->Query();
-    query.SetSQL(RythmSQL);
-    query.SetParam(QStringLiteral("p_lottery_id"), FLoadedLotteryId);
-    query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
-    query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
-    query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
+    DM->PrepareNumberRythm(FDQuery->Query(), FLoadedLotteryId, FPeriodFrom, FPeriodTo, FLoadedKind);
     FDQuery->Load();
     SelectFirstRow();
 }
@@ -379,8 +348,8 @@ void TfrmRythm::InitChart()
     chart->addAxis(FAxisY, Qt::AlignLeft);
     FSeriesHits->attachAxis(FAxisY);
 
-    const QDate from = DM->PeriodFrom();
-    const QDate to = DM->PeriodTo();
+    const QDate from = FPeriodFrom;
+    const QDate to = FPeriodTo;
     FAxisX = new QDateTimeAxis(chart);
     FAxisX->setFormat(QStringLiteral("dd.MM.yy"));
     // A one-day period still needs a range of some width.
@@ -403,13 +372,8 @@ void TfrmRythm::BuildChart()
             FSeriesHits->clear();
         return;
     }
-    FDQueryTimeLine.Close();
-    FDQueryTimeLine.SetSQL(TimeLineSQL);
-    FDQueryTimeLine.SetParam(QStringLiteral("p_lottery_id"), FLottery->ID());
-    FDQueryTimeLine.SetParam(QStringLiteral("p_start_date"), DM->PeriodFrom());
-    FDQueryTimeLine.SetParam(QStringLiteral("p_end_date"), DM->PeriodTo());
-    FDQueryTimeLine.SetParam(QStringLiteral("p_number_kind"), FNumberKind);
-    FDQueryTimeLine.SetParam(QStringLiteral("p_number"), FSelectedNumber);
+    DM->PrepareNumberRythmTimeline(FDQueryTimeLine, FLottery->ID(), FPeriodFrom, FPeriodTo,
+                                   FNumberKind, FSelectedNumber);
     FDQueryTimeLine.Open();
     QList<QPointF> points;
     points.reserve(FDQueryTimeLine.Rows().size());
@@ -425,13 +389,8 @@ void TfrmRythm::ShowDrawsCount()
         lblDrawsCount->setText(QStringLiteral("0"));
         return;
     }
-    TQuery query(DM->ConnectionName());
-    query.SetSQL(DrawsCountSQL);
-    query.SetParam(QStringLiteral("lottery_id"), FLottery->ID());
-    query.SetParam(QStringLiteral("period_from"), DM->PeriodFrom());
-    query.SetParam(QStringLiteral("period_to"), DM->PeriodTo());
-    query.Open();
-    lblDrawsCount->setText(QString::number(query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"))));
+    lblDrawsCount->setText(
+        QString::number(DM->GetDrawsCount(FLottery->ID(), FPeriodFrom, FPeriodTo)));
 }
 
 void TfrmRythm::SelectFirstRow()
@@ -491,13 +450,9 @@ void TfrmRythm::DBGridTitleClick(int AColumn)
         return;
 
     FDQuery->Unload();
-    TQuery& query = FDQuery->Query();
-    query.SetSQL(SortedRythmSQL + FSort.OrderByClause());
-    // A new statement text forgets its parameters: bind those of the last load again.
-    query.SetParam(QStringLiteral("p_lottery_id"), FLoadedLotteryId);
-    query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
-    query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
-    query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
+    // The lottery and kind of the last load, in the period the view shows.
+    DM->PrepareNumberRythm(FDQuery->Query(), FLoadedLotteryId, FPeriodFrom, FPeriodTo, FLoadedKind,
+                           FSort.RowOrder());
     FDQuery->Load();
     SelectFirstRow();
 }

@@ -99,9 +99,9 @@ private:
     int FSelectedNumber = 0;
     TSortState FSort;
 
-    // The arguments of the last load, bound again by a re-sort.
+    QDate FPeriodFrom;
+    QDate FPeriodTo;
+    // The arguments of the last load, asked for again by a re-sort.
     int FLoadedLotteryId = 0;
-    QDate FLoadedFrom;
-    QDate FLoadedTo;
     QString FLoadedKind;
 };
