@@ -5,6 +5,7 @@
 #include "uCaptions.h"
 #include "uDateUtils.h"
 #include "uGrids.h"
+#include "uMessages.h"
 #include "uNumberUtils.h"
 #include "uViewHead.h"
 
@@ -170,8 +171,11 @@ TfrmDraws::TfrmDraws(QWidget* AParent) : QWidget(AParent)
     btnAdd->setEnabled(false); // until there is a lottery to add to
     layout->addWidget(pnlButtons);
 
-    connect(btnAdd, &QPushButton::clicked, this, &TfrmDraws::btnAddClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TfrmDraws::btnEditClick);
+    // Reloading after the editor can fail: shown here, the view keeps its rows.
+    connect(btnAdd, &QPushButton::clicked, this,
+            [this] { TMessages::Guard(this, [this] { btnAddClick(); }); });
+    connect(btnEdit, &QPushButton::clicked, this,
+            [this] { TMessages::Guard(this, [this] { btnEditClick(); }); });
 }
 
 void TfrmDraws::SetData(TOptionalLottery ALottery)

@@ -4,6 +4,7 @@
 #include "fWait.h"
 #include "uFonts.h"
 #include "uGrids.h"
+#include "uMessages.h"
 #include "uViewHead.h"
 
 #include <QCoreApplication>
@@ -255,9 +256,11 @@ void TfrmFrequency::LoadStep(int AGeneration)
         for (int column = 0; column < last; ++column)
             grdData->setColumnWidth(column, 35);
         grdData->setColumnWidth(last, 100);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // The step runs from the event queue: nobody above it could show the failure.
         FinishLoad();
-        throw;
+        TMessages::ShowFailure(this, e);
+        return;
     }
     FinishLoad();
 }

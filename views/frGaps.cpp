@@ -6,6 +6,7 @@
 #include "uDateUtils.h"
 #include "uFonts.h"
 #include "uGrids.h"
+#include "uMessages.h"
 #include "uQueryTableModel.h"
 
 #include <QGroupBox>
@@ -80,10 +81,12 @@ void TfrmGaps::CreateControls()
 
     DBGrid = CreateGrid(gbxMainNumbers, FDQuery, QStringLiteral("DBGrid"));
     DBGridExtra = CreateGrid(gbxExtraNumbers, FDQueryExtra, QStringLiteral("DBGridExtra"));
+    // A failed re-sort is shown here and leaves the grid empty until the next click.
     connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TfrmGaps::DBGridTitleClick);
-    connect(DBGridExtra->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TfrmGaps::DBGridExtraTitleClick);
+            [this](int AColumn) { TMessages::Guard(this, [&] { DBGridTitleClick(AColumn); }); });
+    connect(
+        DBGridExtra->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int AColumn) { TMessages::Guard(this, [&] { DBGridExtraTitleClick(AColumn); }); });
 }
 
 QTableView* TfrmGaps::CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, const QString& AName)

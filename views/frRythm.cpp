@@ -2,6 +2,7 @@
 
 #include "uCaptions.h"
 #include "uGrids.h"
+#include "uMessages.h"
 #include "uViewHead.h"
 
 #include "dmMain.h"
@@ -76,13 +77,13 @@ TfrmRythm::TfrmRythm(QWidget* AParent)
                          {QStringLiteral("CNT"), TQueryTableModel::TFormat::Plain},
                          {QStringLiteral("AVG_INTERVAL"), TQueryTableModel::TFormat::Decimal},
                          {UniformityField, TQueryTableModel::TFormat::Fixed2}});
-    FDQuery->SetRoleHook(
-        [](const TRow& ARow, const TQueryTableModel::TColumn& AColumn, int ARole) -> QVariant {
-            if (ARole != Qt::ForegroundRole || AColumn.Field != UniformityField)
-                return {};
-            const QColor colour = GridUniformityColor(ARow.Value(AColumn.Field));
-            return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
-        });
+    FDQuery->SetRoleHook([](const QVariant& AValue, const TQueryTableModel::TColumn& AColumn,
+                            int ARole) -> QVariant {
+        if (ARole != Qt::ForegroundRole || AColumn.Field != UniformityField)
+            return {};
+        const QColor colour = GridUniformityColor(AValue);
+        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+    });
     CreateControls();
 }
 
@@ -197,13 +198,16 @@ void TfrmRythm::CreateControls()
     container->addWidget(ChartRythm, 1);
 
     // Connected after setModel, so that on a reset the current index is already gone.
-    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfrmRythm::DataSourceDataChange);
-    connect(FDQuery, &QAbstractItemModel::modelReset, this, &TfrmRythm::DataSourceDataChange);
-    connect(DBGrid, &QTableView::clicked, this, &TfrmRythm::DBGridCellClick);
+    // A row change can redraw the chart: its failure is shown here like a click's.
+    const auto dataChange = [this] { TMessages::Guard(this, [this] { DataSourceDataChange(); }); };
+    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, dataChange);
+    connect(FDQuery, &QAbstractItemModel::modelReset, this, dataChange);
+    connect(DBGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
+        TMessages::Guard(this, [&] { DBGridCellClick(AIndex); });
+    });
     FitCaptions();
     connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TfrmRythm::DBGridTitleClick);
+            [this](int AColumn) { TMessages::Guard(this, [&] { DBGridTitleClick(AColumn); }); });
 }
 
 void TfrmRythm::SetData(TOptionalLottery ALottery)
@@ -407,15 +411,14 @@ void TfrmRythm::DataSourceDataChange()
     const auto show = [&](QLabel* ALabel, int AColumn) {
         const TQueryTableModel::TColumn& column = FDQuery->Columns().at(AColumn);
         ALabel->setText(hasRow ? TQueryTableModel::FormatValue(
-                                     FDQuery->Row(current.row()).Value(column.Field), column.Format)
+                                     FDQuery->Cell(current.row(), AColumn), column.Format)
                                : QString());
     };
     show(dbtNumber, 0);
     show(dbtCnt, 1);
     show(dbtAvgInterval, 2);
     show(dbtUniformity, 3);
-    const QVariant uniformity =
-        hasRow ? FDQuery->Row(current.row()).Value(UniformityField) : QVariant();
+    const QVariant uniformity = hasRow ? FDQuery->Cell(current.row(), 3) : QVariant();
     SetTextColour(dbtUniformity, LabelUniformityColor(uniformity, QApplication::palette().color(
                                                                       QPalette::WindowText)));
     FollowCurrentRow();
