@@ -3,7 +3,6 @@
 #include "uViewHead.h"
 
 #include "dmMain.h"
-#include "uDateUtils.h"
 #include "uFonts.h"
 #include "uGrids.h"
 #include "uMessages.h"
@@ -31,7 +30,7 @@ const int kColumnWidths[] = {60, 70, 85};
 } // namespace
 
 TfrmGaps::TfrmGaps(QWidget* AParent)
-    : QWidget(AParent), FSortMain(kSortFields, TSortState::TNewField::Ascending),
+    : TfrView(AParent), FSortMain(kSortFields, TSortState::TNewField::Ascending),
       FSortExtra(kSortFields, TSortState::TNewField::Ascending)
 {
     const QString connection = DM ? DM->ConnectionName() : QString();
@@ -47,13 +46,7 @@ TfrmGaps::TfrmGaps(QWidget* AParent)
 
 void TfrmGaps::CreateControls()
 {
-    const TViewHead head = TViewHead::Build(this, true);
-    pnlContainer = head.Container;
-    lblTitle = head.Title;
-    pnlPeriod = head.PeriodPanel;
-    lblPeriod = head.Period;
-    lblPeriodValue = head.PeriodValue;
-    QVBoxLayout* container = head.Layout;
+    QVBoxLayout* container = BuildHead(true);
 
     pgcGaps = new QTabWidget(pnlContainer);
     pgcGaps->setObjectName(QStringLiteral("pgcGaps"));
@@ -119,11 +112,7 @@ QTableView* TfrmGaps::CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, cons
 
 void TfrmGaps::SetData(TOptionalLottery ALottery)
 {
-    FLottery = std::move(ALottery);
-    FPeriodFrom = DM->PeriodFrom();
-    FPeriodTo = DM->PeriodTo();
-    lblPeriodValue->setText(TDateUtils::FormatDate(FPeriodFrom) + QStringLiteral(" - ") +
-                            TDateUtils::FormatDate(FPeriodTo));
+    TakeData(std::move(ALottery));
     ApplyLanguage();
     LoadNumberGaps();
     // The procedure returns its rows by number.
@@ -133,12 +122,8 @@ void TfrmGaps::SetData(TOptionalLottery ALottery)
 
 void TfrmGaps::ApplyLanguage()
 {
-    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
-    const auto text = [&code](const char* AKey) {
-        return TTranslations::GetText(code, QLatin1String(AKey));
-    };
-    lblTitle->setText(text("DRAW_GAPS"));
-    lblPeriod->setText(text("PERIOD"));
+    const auto text = [](const char* AKey) { return Text(QLatin1String(AKey)); };
+    ApplyHeadLanguage(text("DRAW_GAPS"));
     pgcGaps->setTabText(pgcGaps->indexOf(tbsTable), text("TABLE"));
     pgcGaps->setTabText(pgcGaps->indexOf(tbsChart), text("CHART"));
     pgcGaps->setTabText(pgcGaps->indexOf(tbsHeatMap), text("HEATMAP"));

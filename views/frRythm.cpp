@@ -6,7 +6,6 @@
 #include "uViewHead.h"
 
 #include "dmMain.h"
-#include "uDateUtils.h"
 #include "uFonts.h"
 
 #include <QApplication>
@@ -68,7 +67,7 @@ qint64 DayMSecs(QDate ADate)
 } // namespace
 
 TfrmRythm::TfrmRythm(QWidget* AParent)
-    : QWidget(AParent), FDQueryTimeLine(DM->ConnectionName()), FNumberKind(QStringLiteral("main")),
+    : TfrView(AParent), FDQueryTimeLine(DM->ConnectionName()), FNumberKind(QStringLiteral("main")),
       FSort(NumberRythmColumns(), TSortState::TNewField::KeepDirection)
 {
     FDQuery = new TQueryTableModel(DM->ConnectionName(), this);
@@ -92,14 +91,8 @@ void TfrmRythm::CreateControls()
     const QString ui = UiFontFamily;
     const QFont bold = ViewFont(ui, 12, true);
 
-    const TViewHead head = TViewHead::Build(this, true);
-    pnlContainer = head.Container;
-    lblTitle = head.Title;
-    pnlPeriod = head.PeriodPanel;
-    lblPeriod = head.Period;
-    lblPeriodValue = head.PeriodValue;
-    QVBoxLayout* container = head.Layout;
-    QHBoxLayout* period = head.PeriodLayout;
+    QVBoxLayout* container = BuildHead(true);
+    QHBoxLayout* period = PeriodLayout();
     lblDrawsCountTitle = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCountTitle"));
     lblDrawsCount = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCount"));
     for (QLabel* label : {lblDrawsCountTitle, lblDrawsCount})
@@ -212,10 +205,7 @@ void TfrmRythm::CreateControls()
 
 void TfrmRythm::SetData(TOptionalLottery ALottery)
 {
-    FLottery = std::move(ALottery);
-    FPeriodFrom = DM->PeriodFrom();
-    FPeriodTo = DM->PeriodTo();
-    lblPeriodValue->setText(TViewHead::PeriodText());
+    TakeData(std::move(ALottery));
     ApplyLanguage();
     FNumberKind = QStringLiteral("main");
     LoadData();
@@ -229,12 +219,9 @@ void TfrmRythm::SetData(TOptionalLottery ALottery)
 
 void TfrmRythm::ApplyLanguage()
 {
-    const QString lang = DM->LanguageCode();
-    const auto text = [&lang](const char* AKey) {
-        return TTranslations::GetText(lang, QString::fromLatin1(AKey));
-    };
-    lblTitle->setText(text("NUMBER_RYTHM") + QStringLiteral(": ") + text("INTERVAL_ANALYSIS"));
-    lblPeriod->setText(text("PERIOD"));
+    const QString lang = LanguageCode();
+    const auto text = [](const char* AKey) { return Text(QString::fromLatin1(AKey)); };
+    ApplyHeadLanguage(text("NUMBER_RYTHM") + QStringLiteral(": ") + text("INTERVAL_ANALYSIS"));
     const QList<TQueryTableModel::TColumn>& columns = FDQuery->Columns();
     for (int i = 0; i < columns.size(); ++i)
         FDQuery->SetTitle(i, TTranslations::GetText(lang, columns.at(i).Field));
