@@ -133,18 +133,29 @@ void TfmMain::CreateControls()
     setTabOrder(cmbLanguages, btnGaps);
     setTabOrder(btnGaps, btnNumberRythm);
 
-    connect(cmbLotteries, &QComboBox::currentTextChanged, this, &TfmMain::cmbLotteriesChange);
+    // Each handler shows its own failure; the window stays usable.
+    const auto guarded = [this](void (TfmMain::*AHandler)()) {
+        return [this, AHandler] { TMessages::Guard(this, [&] { (this->*AHandler)(); }); };
+    };
+    connect(cmbLotteries, &QComboBox::currentTextChanged, this,
+            guarded(&TfmMain::cmbLotteriesChange));
     for (TDatePicker* picker : {dtpPeriodFrom, dtpPeriodTo}) {
-        connect(picker, &TDatePicker::CloseUp, this, &TfmMain::dtpPeriodFromCloseUp);
-        connect(picker, &TDatePicker::DateEntered, this, &TfmMain::dtpPeriodFromCloseUp);
+        connect(picker, &TDatePicker::CloseUp, this, guarded(&TfmMain::dtpPeriodFromCloseUp));
+        connect(picker, &TDatePicker::DateEntered, this, guarded(&TfmMain::dtpPeriodFromCloseUp));
         // After the focus has settled, so that a message box does not open inside its change.
-        connect(picker, &TDatePicker::Left, this, &TfmMain::dtpPeriodLeft, Qt::QueuedConnection);
+        connect(picker, &TDatePicker::Left, this, guarded(&TfmMain::dtpPeriodLeft),
+                Qt::QueuedConnection);
     }
-    connect(btnDraws, &QPushButton::clicked, this, [this] { ShowView(DrawsViewClass); });
-    connect(btnFrequency, &QPushButton::clicked, this, [this] { ShowView(FrequencyViewClass); });
-    connect(btnGaps, &QPushButton::clicked, this, [this] { ShowView(GapsViewClass); });
-    connect(btnNumberRythm, &QPushButton::clicked, this, [this] { ShowView(RythmViewClass); });
-    connect(cmbLanguages, &QComboBox::activated, this, &TfmMain::cmbLanguagesChange);
+    const auto showView = [this](const QMetaObject* const& AClass) {
+        // Read at the click: tests put their own classes in place.
+        return [this, &AClass] { TMessages::Guard(this, [&] { ShowView(AClass); }); };
+    };
+    connect(btnDraws, &QPushButton::clicked, this, showView(DrawsViewClass));
+    connect(btnFrequency, &QPushButton::clicked, this, showView(FrequencyViewClass));
+    connect(btnGaps, &QPushButton::clicked, this, showView(GapsViewClass));
+    connect(btnNumberRythm, &QPushButton::clicked, this, showView(RythmViewClass));
+    connect(cmbLanguages, &QComboBox::activated, this,
+            [this](int AIndex) { TMessages::Guard(this, [&] { cmbLanguagesChange(AIndex); }); });
 }
 
 void TfmMain::FormCreate(QDate AToday)

@@ -163,6 +163,29 @@ QList<TNumberFrequency> TDM::GetTripletNumberFrequency(int ALotteryId)
                                        FPeriodTo.startOfDay());
 }
 
+void TDM::PrepareNumberGaps(TQuery& AQuery, int ALotteryId, QDate APeriodFrom, QDate APeriodTo,
+                            const QString& ANumberKind, const TRowOrder& AOrder)
+{
+    SelectNumberGaps(AQuery, ALotteryId, APeriodFrom, APeriodTo, ANumberKind, AOrder);
+}
+
+void TDM::PrepareNumberRythm(TQuery& AQuery, int ALotteryId, QDate APeriodFrom, QDate APeriodTo,
+                             const QString& ANumberKind, const TRowOrder& AOrder)
+{
+    SelectNumberRythm(AQuery, ALotteryId, APeriodFrom, APeriodTo, ANumberKind, AOrder);
+}
+
+void TDM::PrepareNumberRythmTimeline(TQuery& AQuery, int ALotteryId, QDate APeriodFrom,
+                                     QDate APeriodTo, const QString& ANumberKind, int ANumber)
+{
+    SelectNumberRythmTimeline(AQuery, ALotteryId, APeriodFrom, APeriodTo, ANumberKind, ANumber);
+}
+
+int TDM::GetDrawsCount(int ALotteryId, QDate APeriodFrom, QDate APeriodTo)
+{
+    return CountDraws(FDQuerySelect, ALotteryId, APeriodFrom, APeriodTo);
+}
+
 void TDM::SetPeriod(QDate APeriodFrom, QDate APeriodTo)
 {
     FPeriodFrom = APeriodFrom;

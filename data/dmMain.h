@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uAnalyticRecords.h"
+#include "uAnalyticsRepo.h"
 #include "uDraw.h"
 #include "uLanguage.h"
 #include "uLottery.h"
@@ -69,6 +70,16 @@ public:
     QList<TNumberFrequency> GetExtraNumberFrequency(int ALotteryId);
     QList<TNumberFrequency> GetPairNumberFrequency(int ALotteryId);
     QList<TNumberFrequency> GetTripletNumberFrequency(int ALotteryId);
+
+    // The gaps, rhythm and timeline statements for a grid or chart of a view: AQuery gets the
+    // text and the arguments and is ready to open. The view passes the period it shows.
+    void PrepareNumberGaps(TQuery& AQuery, int ALotteryId, QDate APeriodFrom, QDate APeriodTo,
+                           const QString& ANumberKind, const TRowOrder& AOrder = {});
+    void PrepareNumberRythm(TQuery& AQuery, int ALotteryId, QDate APeriodFrom, QDate APeriodTo,
+                            const QString& ANumberKind, const TRowOrder& AOrder = {});
+    void PrepareNumberRythmTimeline(TQuery& AQuery, int ALotteryId, QDate APeriodFrom,
+                                    QDate APeriodTo, const QString& ANumberKind, int ANumber);
+    int GetDrawsCount(int ALotteryId, QDate APeriodFrom, QDate APeriodTo);
 
     void SetPeriod(QDate APeriodFrom, QDate APeriodTo);
     void SetCurrentLanguage(const TLanguage& ALanguage);

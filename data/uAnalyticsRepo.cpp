@@ -69,3 +69,90 @@ QList<TNumberFrequency> FetchExtraNumberFrequency(TQuery& Query, int LotteryId,
                                 ":lottery_id, :period_from, :period_to)"),
                  {QStringLiteral("number")}, LotteryId, PeriodFrom, PeriodTo);
 }
+
+namespace {
+
+// The texts as the grids first show them, and the form that a re-sort extends by its ORDER BY.
+const QString kGapsSql =
+    QStringLiteral("SELECT NUMBER, GAP, LAST_DRAW_DATE \n"
+                   "FROM GET_NUMBER_GAPS(:P_LOTTERY_ID, :P_START_DATE, :P_END_DATE, "
+                   ":P_NUMBER_KIND)");
+const QString kSortedGapsSql =
+    QStringLiteral("SELECT number, gap, last_draw_date FROM get_number_gaps(:p_lottery_id, "
+                   ":p_start_date, :p_end_date, :p_number_kind) ");
+
+const QString kRythmSql = QStringLiteral("SELECT NUMBER, CNT, AVG_INTERVAL, UNIFORMITY\n"
+                                         "FROM get_number_rythm(:p_lottery_id, :p_start_date, "
+                                         ":p_end_date, :p_number_kind) \n"
+                                         "WHERE cnt > 1");
+const QString kSortedRythmSql =
+    QStringLiteral("SELECT number, cnt, avg_interval, uniformity FROM "
+                   "get_number_rythm(:p_lottery_id, :p_start_date, :p_end_date, "
+                   ":p_number_kind) WHERE cnt > 1 ");
+
+const QString kTimeLineSql = QStringLiteral(
+    "select draw_date,\n"
+    "  draw_id,\n"
+    "  hit \n"
+    "from \n"
+    "  get_number_rythm_timeline(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind, "
+    ":p_number)");
+
+// The statement text for AOrder: the plain text, or the sorted one with a clause built from a
+// column of AColumns only.
+QString OrderedSql(const QString& APlain, const QString& ASorted, const QStringList& AColumns,
+                   const TRowOrder& AOrder)
+{
+    if (AOrder.Field.isEmpty())
+        return APlain;
+    if (!AColumns.contains(AOrder.Field))
+        throw EDrawscopeError(
+            QStringLiteral("The rows cannot be sorted by \"%1\".").arg(AOrder.Field));
+    return ASorted + QStringLiteral("ORDER BY ") + AOrder.Field +
+           (AOrder.Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
+void BindStatistic(TQuery& Query, const QString& ASql, int LotteryId, QDate PeriodFrom,
+                   QDate PeriodTo, const QString& NumberKind)
+{
+    Query.Close();
+    Query.SetSQL(ASql);
+    Query.SetParam(QStringLiteral("p_lottery_id"), LotteryId);
+    Query.SetParam(QStringLiteral("p_start_date"), PeriodFrom);
+    Query.SetParam(QStringLiteral("p_end_date"), PeriodTo);
+    Query.SetParam(QStringLiteral("p_number_kind"), NumberKind);
+}
+
+} // namespace
+
+QStringList NumberGapsColumns()
+{
+    return {QStringLiteral("NUMBER"), QStringLiteral("GAP"), QStringLiteral("LAST_DRAW_DATE")};
+}
+
+QStringList NumberRythmColumns()
+{
+    return {QStringLiteral("NUMBER"), QStringLiteral("CNT"), QStringLiteral("AVG_INTERVAL"),
+            QStringLiteral("UNIFORMITY")};
+}
+
+void SelectNumberGaps(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                      const QString& NumberKind, const TRowOrder& Order)
+{
+    BindStatistic(Query, OrderedSql(kGapsSql, kSortedGapsSql, NumberGapsColumns(), Order),
+                  LotteryId, PeriodFrom, PeriodTo, NumberKind);
+}
+
+void SelectNumberRythm(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                       const QString& NumberKind, const TRowOrder& Order)
+{
+    BindStatistic(Query, OrderedSql(kRythmSql, kSortedRythmSql, NumberRythmColumns(), Order),
+                  LotteryId, PeriodFrom, PeriodTo, NumberKind);
+}
+
+void SelectNumberRythmTimeline(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                               const QString& NumberKind, int Number)
+{
+    BindStatistic(Query, kTimeLineSql, LotteryId, PeriodFrom, PeriodTo, NumberKind);
+    Query.SetParam(QStringLiteral("p_number"), Number);
+}

@@ -3,8 +3,11 @@
 #include "uAnalyticRecords.h"
 #include "uQuery.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 // The frequency lists of a lottery within a period, in the order the database gives them.
 QList<TNumberFrequency> FetchSingleNumberFrequency(TQuery& Query, int LotteryId,
@@ -19,3 +22,27 @@ QList<TNumberFrequency> FetchTripletNumberFrequency(TQuery& Query, int LotteryId
 QList<TNumberFrequency> FetchExtraNumberFrequency(TQuery& Query, int LotteryId,
                                                   const QDateTime& PeriodFrom,
                                                   const QDateTime& PeriodTo);
+
+// The order asked of a statistic's rows: one of its columns, ascending or descending. An empty
+// field keeps the order in which the procedure gives its rows.
+struct TRowOrder
+{
+    QString Field;
+    bool Descending = false;
+};
+
+// The statements behind the gaps and rhythm grids and the timeline chart. Each sets the text and
+// binds every parameter, ready for Open(); a grid model opens it when it loads. A field of
+// AOrder that is not a column of the statistic is refused (EDrawscopeError): only the listed
+// column names ever reach the statement text.
+void SelectNumberGaps(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                      const QString& NumberKind, const TRowOrder& Order = {});
+// Only the numbers that came more than once.
+void SelectNumberRythm(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                       const QString& NumberKind, const TRowOrder& Order = {});
+void SelectNumberRythmTimeline(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                               const QString& NumberKind, int Number);
+
+// The columns a gaps or rhythm statement can be ordered by, in the order of the result.
+QStringList NumberGapsColumns();
+QStringList NumberRythmColumns();

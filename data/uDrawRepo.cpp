@@ -1,17 +1,32 @@
 #include "uDrawRepo.h"
 
-QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
+namespace {
+
+// The draws of a lottery in a period, both ends included: the list and its count must agree.
+const QString kDrawsOfPeriod = QStringLiteral(
+    "FROM draws WHERE lottery_id = :lottery_id AND draw_date BETWEEN :period_from AND :period_to");
+
+void OpenDrawsOfPeriod(TQuery& Query, const QString& ASql, int LotteryId, QDate PeriodFrom,
+                       QDate PeriodTo)
 {
-    QList<TDraw> result;
     Query.Close();
-    Query.SetSQL(QStringLiteral(
-        "SELECT id, lottery_id, draw_date, main_numbers, extra_numbers FROM draws WHERE "
-        "lottery_id = :lottery_id AND draw_date BETWEEN :period_from AND :period_to ORDER BY "
-        "draw_date DESC, id DESC"));
+    Query.SetSQL(ASql);
     Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
     Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
     Query.SetParam(QStringLiteral("period_to"), PeriodTo);
     Query.Open();
+}
+
+} // namespace
+
+QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
+{
+    QList<TDraw> result;
+    OpenDrawsOfPeriod(Query,
+                      QStringLiteral("SELECT id, lottery_id, draw_date, main_numbers, "
+                                     "extra_numbers ") +
+                          kDrawsOfPeriod + QStringLiteral(" ORDER BY draw_date DESC, id DESC"),
+                      LotteryId, PeriodFrom, PeriodTo);
     result.reserve(Query.Rows().size());
     for (const TRow& row : Query.Rows())
         result.append(TDraw(row.Int(QStringLiteral("id")), row.Int(QStringLiteral("lottery_id")),
@@ -53,4 +68,11 @@ void EditDraw(TQuery& Query, int DrawId, QDate DrawDate, const QString& MainNumb
     Query.SetParam(QStringLiteral("draw_id"), DrawId);
     SetDrawParams(Query, DrawDate, MainNumbers, ExtraNumbers);
     Query.Execute();
+}
+
+int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
+{
+    OpenDrawsOfPeriod(Query, QStringLiteral("SELECT COUNT(*) AS DRAWS_COUNT ") + kDrawsOfPeriod,
+                      LotteryId, PeriodFrom, PeriodTo);
+    return Query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"));
 }

@@ -8,6 +8,8 @@
 // The lottery's draws dated within the period (both ends), newest first; on one date the
 // higher id first.
 QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
+// How many draws FetchDraws gives for the same arguments.
+int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
 // Adds a draw and gives its new id.
 int InsertDraw(TQuery& Query, int LotteryId, QDate DrawDate, const QString& MainNumbers,
                const QString& ExtraNumbers);

@@ -1,7 +1,6 @@
 #include "uErrorReportingApplication.h"
 
 #include "uMessages.h"
-#include "uQuery.h"
 
 TErrorReportingApplication::TErrorReportingApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -11,10 +10,8 @@ bool TErrorReportingApplication::notify(QObject* AReceiver, QEvent* AEvent)
 {
     try {
         return QApplication::notify(AReceiver, AEvent);
-    } catch (const EDrawscopeError& e) {
-        TMessages::Show(activeWindow(), e.Message());
     } catch (const std::exception& e) {
-        TMessages::Show(activeWindow(), QString::fromLocal8Bit(e.what()));
+        TMessages::ShowFailure(activeWindow(), e);
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "uMessages.h"
 
+#include "uErrors.h"
+
 #include <QMessageBox>
 
 TMessages::THandler TMessages::FHandler;
@@ -14,6 +16,14 @@ void TMessages::Show(QWidget* AParent, const QString& AText)
     QMessageBox box(QMessageBox::NoIcon, Title(), AText, QMessageBox::Ok, AParent);
     box.setTextFormat(Qt::PlainText); // texts from the database or the user are never markup
     box.exec();
+}
+
+void TMessages::ShowFailure(QWidget* AParent, const std::exception& AError)
+{
+    if (const auto* own = dynamic_cast<const EDrawscopeError*>(&AError))
+        Show(AParent, own->Message());
+    else
+        Show(AParent, QString::fromLocal8Bit(AError.what()));
 }
 
 void TMessages::SetHandler(THandler AHandler)

@@ -15,6 +15,10 @@ private slots:
     void pairsAndTripletsHoldTwoAndThreeNumbers();
     void emptyPeriodGivesEmptyLists();
     void recordsDoNotShareTheirNumbers();
+    void gridStatementsAcceptOnlyTheirColumns_data();
+    void gridStatementsAcceptOnlyTheirColumns();
+    void drawsCountAgreesWithTheDrawsList_data();
+    void drawsCountAgreesWithTheDrawsList();
 
 private:
     std::unique_ptr<TTestDatabase> FDb;
@@ -93,6 +97,72 @@ void TestAnalyticsRepo::recordsDoNotShareTheirNumbers()
     pairs[0].Numbers[1] = 99;
     QCOMPARE(pairs.at(1).Numbers, second);
     QCOMPARE(DM->GetPairNumberFrequency(2).at(0).Numbers, (QList<int>{1, 2}));
+}
+
+void TestAnalyticsRepo::gridStatementsAcceptOnlyTheirColumns_data()
+{
+    QTest::addColumn<bool>("rythm");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("gaps, procedure order") << false << QString() << true;
+    QTest::newRow("gaps by date") << false << "LAST_DRAW_DATE" << true;
+    QTest::newRow("gaps by a rhythm column") << false << "CNT" << false;
+    QTest::newRow("gaps, lower case") << false << "gap" << false;
+    QTest::newRow("rhythm by uniformity") << true << "UNIFORMITY" << true;
+    QTest::newRow("rhythm, injected") << true << "NUMBER; DELETE FROM draws" << false;
+}
+
+// A refused order never reaches the database; an accepted one runs and is obeyed.
+void TestAnalyticsRepo::gridStatementsAcceptOnlyTheirColumns()
+{
+    QFETCH(bool, rythm);
+    QFETCH(QString, field);
+    QFETCH(bool, accepted);
+    TQuery query(DM->ConnectionName());
+    const TRowOrder order{field, true};
+    const auto prepare = [&] {
+        if (rythm)
+            DM->PrepareNumberRythm(query, 2, QDate(2025, 1, 1), QDate(2025, 1, 31), "main", order);
+        else
+            DM->PrepareNumberGaps(query, 2, QDate(2025, 1, 1), QDate(2025, 1, 31), "main", order);
+    };
+    if (!accepted) {
+        QVERIFY_THROWS_EXCEPTION(EDrawscopeError, prepare());
+        return;
+    }
+    prepare();
+    query.Open();
+    QVERIFY(!query.Rows().isEmpty());
+    const QString sortedBy = field.isEmpty() ? QStringLiteral("NUMBER") : field;
+    for (int i = 1; i < query.Rows().size(); ++i) {
+        const QVariant before = query.Rows().at(i - 1).Value(sortedBy);
+        const QVariant after = query.Rows().at(i).Value(sortedBy);
+        if (field.isEmpty())
+            QVERIFY(before.toInt() < after.toInt()); // the procedure's own order, by number
+        else if (!before.isNull() && !after.isNull())
+            QVERIFY(QVariant::compare(before, after) != QPartialOrdering::Less);
+    }
+}
+
+void TestAnalyticsRepo::drawsCountAgreesWithTheDrawsList_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("count");
+    QTest::newRow("January") << QDate(2025, 1, 1) << QDate(2025, 1, 31) << 3;
+    QTest::newRow("both ends are draw days") << QDate(2025, 1, 3) << QDate(2025, 1, 17) << 3;
+    QTest::newRow("one day") << QDate(2025, 2, 1) << QDate(2025, 2, 1) << 1;
+    QTest::newRow("no draws") << QDate(2020, 1, 1) << QDate(2020, 1, 31) << 0;
+}
+
+void TestAnalyticsRepo::drawsCountAgreesWithTheDrawsList()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, count);
+    QCOMPARE(DM->GetDrawsCount(2, from, to), count);
+    DM->SetPeriod(from, to);
+    QCOMPARE(DM->GetDraws(2).size(), count);
 }
 
 QTEST_GUILESS_MAIN(TestAnalyticsRepo)

@@ -394,6 +394,8 @@ void TfmDrawEdit::btnOKClick()
         accept();
     } catch (const EDrawscopeError& e) {
         TMessages::Show(this, QStringLiteral("Error: ") + e.Message());
+    } catch (const std::exception& e) {
+        TMessages::ShowFailure(this, e);
     }
 }
 

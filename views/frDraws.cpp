@@ -5,6 +5,7 @@
 #include "uCaptions.h"
 #include "uDateUtils.h"
 #include "uGrids.h"
+#include "uMessages.h"
 #include "uNumberUtils.h"
 #include "uViewHead.h"
 
@@ -121,22 +122,17 @@ void TDrawsDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOpti
     APainter->restore();
 }
 
-TfrmDraws::TfrmDraws(QWidget* AParent) : QWidget(AParent)
+TfrmDraws::TfrmDraws(QWidget* AParent) : TfrView(AParent)
 {
     setObjectName(QStringLiteral("frmDraws"));
-    const TViewHead head = TViewHead::Build(this, false);
-    pnlContainer = head.Container;
-    lblTitle = head.Title;
-    lblPeriod = head.Period;
-    lblPeriodValue = head.PeriodValue;
-    QVBoxLayout* layout = head.Layout;
+    QVBoxLayout* layout = BuildHead(false);
     layout->setSpacing(3);
-    lblDrawsCountTitle = new QLabel(head.PeriodPanel);
+    lblDrawsCountTitle = new QLabel(pnlPeriod);
     lblDrawsCountTitle->setObjectName(QStringLiteral("lblDrawsCountTitle"));
-    lblDrawsCount = new QLabel(head.PeriodPanel);
+    lblDrawsCount = new QLabel(pnlPeriod);
     lblDrawsCount->setObjectName(QStringLiteral("lblDrawsCount"));
-    head.PeriodLayout->addWidget(lblDrawsCountTitle);
-    head.PeriodLayout->addWidget(lblDrawsCount);
+    PeriodLayout()->addWidget(lblDrawsCountTitle);
+    PeriodLayout()->addWidget(lblDrawsCount);
 
     layout->addSpacing(7);
     FModel = new TDrawsModel(this);
@@ -170,18 +166,20 @@ TfrmDraws::TfrmDraws(QWidget* AParent) : QWidget(AParent)
     btnAdd->setEnabled(false); // until there is a lottery to add to
     layout->addWidget(pnlButtons);
 
-    connect(btnAdd, &QPushButton::clicked, this, &TfrmDraws::btnAddClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TfrmDraws::btnEditClick);
+    // Reloading after the editor can fail: shown here, the view keeps its rows.
+    connect(btnAdd, &QPushButton::clicked, this,
+            [this] { TMessages::Guard(this, [this] { btnAddClick(); }); });
+    connect(btnEdit, &QPushButton::clicked, this,
+            [this] { TMessages::Guard(this, [this] { btnEditClick(); }); });
 }
 
 void TfrmDraws::SetData(TOptionalLottery ALottery)
 {
-    FLottery = ALottery;
+    TakeData(ALottery);
     QList<TDraw> draws;
     if (FLottery && DM)
         draws = DM->GetDraws(FLottery->ID());
     const int count = int(draws.size());
-    lblPeriodValue->setText(TViewHead::PeriodText());
     ApplyLanguage();
     FModel->SetDraws(std::move(draws), FLottery ? FLottery->MainCount() : 0,
                      FLottery ? FLottery->ExtraCount() : 0);
@@ -195,9 +193,8 @@ void TfrmDraws::SetData(TOptionalLottery ALottery)
 
 void TfrmDraws::ApplyLanguage()
 {
-    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
-    lblTitle->setText(TTranslations::GetText(code, QStringLiteral("DRAW_RESULTS")));
-    lblPeriod->setText(TTranslations::GetText(code, QStringLiteral("PERIOD")));
+    const QString code = LanguageCode();
+    ApplyHeadLanguage(TTranslations::GetText(code, QStringLiteral("DRAW_RESULTS")));
     btnAdd->setText(TTranslations::GetText(code, QStringLiteral("BTN_ADD")));
     btnEdit->setText(TTranslations::GetText(code, QStringLiteral("BTN_EDIT")));
     lblDrawsCountTitle->setText(TTranslations::GetText(code, QStringLiteral("DRAWS_COUNT")));

@@ -3,6 +3,7 @@
 #include "uDraw.h"
 #include "uLottery.h"
 #include "uTranslations.h"
+#include "uViewHead.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -64,7 +65,7 @@ public:
 };
 
 // The view that lists the draws of one lottery within the period, with adding and editing.
-class TfrmDraws : public QWidget, public ITranslatable
+class TfrmDraws : public TfrView
 {
     Q_OBJECT
 public:
@@ -75,10 +76,6 @@ public:
 
     TDrawsModel* Model() const { return FModel; }
 
-    QWidget* pnlContainer = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblPeriod = nullptr;
-    QLabel* lblPeriodValue = nullptr;
     QLabel* lblDrawsCountTitle = nullptr;
     QLabel* lblDrawsCount = nullptr;
     QTableView* grdData = nullptr;
@@ -96,6 +93,5 @@ private:
     // Makes the draw with this id the current and selected row, when the list holds it.
     void SelectDraw(int ADrawId);
 
-    TOptionalLottery FLottery;
     TDrawsModel* FModel = nullptr;
 };

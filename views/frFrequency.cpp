@@ -4,6 +4,7 @@
 #include "fWait.h"
 #include "uFonts.h"
 #include "uGrids.h"
+#include "uMessages.h"
 #include "uViewHead.h"
 
 #include <QCoreApplication>
@@ -111,15 +112,10 @@ void TFrequencyDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
     APainter->restore();
 }
 
-TfrmFrequency::TfrmFrequency(QWidget* AParent) : QWidget(AParent)
+TfrmFrequency::TfrmFrequency(QWidget* AParent) : TfrView(AParent)
 {
     setObjectName(QStringLiteral("frmFrequency"));
-    const TViewHead head = TViewHead::Build(this, false);
-    pnlContainer = head.Container;
-    lblTitle = head.Title;
-    lblPeriod = head.Period;
-    lblPeriodValue = head.PeriodValue;
-    QVBoxLayout* layout = head.Layout;
+    QVBoxLayout* layout = BuildHead(false);
 
     layout->addSpacing(5);
     auto* pnlModes = new QWidget(pnlContainer);
@@ -173,21 +169,19 @@ TfrmFrequency::~TfrmFrequency()
 
 void TfrmFrequency::SetData(TOptionalLottery ALottery)
 {
-    FLottery = ALottery;
+    TakeData(ALottery);
     SetSingle();
-    lblPeriodValue->setText(TViewHead::PeriodText());
     ApplyLanguage();
 }
 
 void TfrmFrequency::ApplyLanguage()
 {
-    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+    const QString code = LanguageCode();
     btnSingles->setText(TTranslations::GetText(code, QStringLiteral("SINGLES")));
     btnPairs->setText(TTranslations::GetText(code, QStringLiteral("PAIRS")));
     btnTriplets->setText(TTranslations::GetText(code, QStringLiteral("TRIPLETS")));
     btnBonus->setText(TTranslations::GetText(code, QStringLiteral("BONUS")));
-    lblTitle->setText(TTranslations::GetText(code, QStringLiteral("FREQUENCY_ANALYSIS")));
-    lblPeriod->setText(TTranslations::GetText(code, QStringLiteral("PERIOD")));
+    ApplyHeadLanguage(TTranslations::GetText(code, QStringLiteral("FREQUENCY_ANALYSIS")));
     FModel->RetranslateHeader();
 }
 
@@ -255,9 +249,11 @@ void TfrmFrequency::LoadStep(int AGeneration)
         for (int column = 0; column < last; ++column)
             grdData->setColumnWidth(column, 35);
         grdData->setColumnWidth(last, 100);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // The step runs from the event queue: nobody above it could show the failure.
         FinishLoad();
-        throw;
+        TMessages::ShowFailure(this, e);
+        return;
     }
     FinishLoad();
 }

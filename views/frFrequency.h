@@ -3,6 +3,7 @@
 #include "uAnalyticRecords.h"
 #include "uLottery.h"
 #include "uTranslations.h"
+#include "uViewHead.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -67,7 +68,7 @@ public:
 // How often single numbers, pairs, triplets and extra numbers came in the period. Each load
 // goes through the thread pool, which only posts the load step back to this thread; the main
 // window stays disabled until that step has run.
-class TfrmFrequency : public QWidget, public ITranslatable
+class TfrmFrequency : public TfrView
 {
     Q_OBJECT
 public:
@@ -81,10 +82,6 @@ public:
     TFrequencyModel* Model() const { return FModel; }
     bool IsLoading() const { return !FWaitForm.isNull(); }
 
-    QWidget* pnlContainer = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblPeriod = nullptr;
-    QLabel* lblPeriodValue = nullptr;
     QPushButton* btnSingles = nullptr;
     QPushButton* btnPairs = nullptr;
     QPushButton* btnTriplets = nullptr;
@@ -102,7 +99,6 @@ private:
     QWidget* OwnerForm() const;
 
     TFrequencyMode FFrequencyMode = TFrequencyMode::frSingle;
-    TOptionalLottery FLottery;
     TFrequencyModel* FModel = nullptr;
     QPointer<TfmWait> FWaitForm;
     QPointer<QWidget> FDisabledOwner;

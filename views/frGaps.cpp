@@ -3,9 +3,9 @@
 #include "uViewHead.h"
 
 #include "dmMain.h"
-#include "uDateUtils.h"
 #include "uFonts.h"
 #include "uGrids.h"
+#include "uMessages.h"
 #include "uQueryTableModel.h"
 
 #include <QGroupBox>
@@ -20,26 +20,17 @@
 
 namespace {
 
-const QString kGapsSql =
-    QStringLiteral("SELECT NUMBER, GAP, LAST_DRAW_DATE \n"
-                   "FROM GET_NUMBER_GAPS(:P_LOTTERY_ID, :P_START_DATE, :P_END_DATE, "
-                   ":P_NUMBER_KIND)");
-const QString kSortedGapsSql =
-    QStringLiteral("SELECT number, gap, last_draw_date FROM get_number_gaps(:p_lottery_id, "
-                   ":p_start_date, :p_end_date, :p_number_kind) ");
-
 const QString kMain = QStringLiteral("main");
 const QString kExtra = QStringLiteral("extra");
 
-// The only columns that may follow ORDER BY, in the grids' order.
-const QStringList kSortFields{QStringLiteral("NUMBER"), QStringLiteral("GAP"),
-                              QStringLiteral("LAST_DRAW_DATE")};
+// The columns a title click may sort by, in the grids' order.
+const QStringList kSortFields = NumberGapsColumns();
 const int kColumnWidths[] = {60, 70, 85};
 
 } // namespace
 
 TfrmGaps::TfrmGaps(QWidget* AParent)
-    : QWidget(AParent), FSortMain(kSortFields, TSortState::TNewField::Ascending),
+    : TfrView(AParent), FSortMain(kSortFields, TSortState::TNewField::Ascending),
       FSortExtra(kSortFields, TSortState::TNewField::Ascending)
 {
     const QString connection = DM ? DM->ConnectionName() : QString();
@@ -49,20 +40,13 @@ TfrmGaps::TfrmGaps(QWidget* AParent)
         query->SetColumns({{kSortFields.at(0), TQueryTableModel::TFormat::Plain},
                            {kSortFields.at(1), TQueryTableModel::TFormat::Plain},
                            {kSortFields.at(2), TQueryTableModel::TFormat::Date}});
-        query->Query().SetSQL(kGapsSql);
     }
     CreateControls();
 }
 
 void TfrmGaps::CreateControls()
 {
-    const TViewHead head = TViewHead::Build(this, true);
-    pnlContainer = head.Container;
-    lblTitle = head.Title;
-    pnlPeriod = head.PeriodPanel;
-    lblPeriod = head.Period;
-    lblPeriodValue = head.PeriodValue;
-    QVBoxLayout* container = head.Layout;
+    QVBoxLayout* container = BuildHead(true);
 
     pgcGaps = new QTabWidget(pnlContainer);
     pgcGaps->setObjectName(QStringLiteral("pgcGaps"));
@@ -90,10 +74,12 @@ void TfrmGaps::CreateControls()
 
     DBGrid = CreateGrid(gbxMainNumbers, FDQuery, QStringLiteral("DBGrid"));
     DBGridExtra = CreateGrid(gbxExtraNumbers, FDQueryExtra, QStringLiteral("DBGridExtra"));
+    // A failed re-sort is shown here and leaves the grid empty until the next click.
     connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TfrmGaps::DBGridTitleClick);
-    connect(DBGridExtra->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TfrmGaps::DBGridExtraTitleClick);
+            [this](int AColumn) { TMessages::Guard(this, [&] { DBGridTitleClick(AColumn); }); });
+    connect(
+        DBGridExtra->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int AColumn) { TMessages::Guard(this, [&] { DBGridExtraTitleClick(AColumn); }); });
 }
 
 QTableView* TfrmGaps::CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, const QString& AName)
@@ -126,11 +112,7 @@ QTableView* TfrmGaps::CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, cons
 
 void TfrmGaps::SetData(TOptionalLottery ALottery)
 {
-    FLottery = std::move(ALottery);
-    FPeriodFrom = DM->PeriodFrom();
-    FPeriodTo = DM->PeriodTo();
-    lblPeriodValue->setText(TDateUtils::FormatDate(FPeriodFrom) + QStringLiteral(" - ") +
-                            TDateUtils::FormatDate(FPeriodTo));
+    TakeData(std::move(ALottery));
     ApplyLanguage();
     LoadNumberGaps();
     // The procedure returns its rows by number.
@@ -140,12 +122,8 @@ void TfrmGaps::SetData(TOptionalLottery ALottery)
 
 void TfrmGaps::ApplyLanguage()
 {
-    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
-    const auto text = [&code](const char* AKey) {
-        return TTranslations::GetText(code, QLatin1String(AKey));
-    };
-    lblTitle->setText(text("DRAW_GAPS"));
-    lblPeriod->setText(text("PERIOD"));
+    const auto text = [](const char* AKey) { return Text(QLatin1String(AKey)); };
+    ApplyHeadLanguage(text("DRAW_GAPS"));
     pgcGaps->setTabText(pgcGaps->indexOf(tbsTable), text("TABLE"));
     pgcGaps->setTabText(pgcGaps->indexOf(tbsChart), text("CHART"));
     pgcGaps->setTabText(pgcGaps->indexOf(tbsHeatMap), text("HEATMAP"));
@@ -165,20 +143,15 @@ void TfrmGaps::LoadNumberGaps()
         FDQueryExtra->Unload();
         return;
     }
-    RunQuery(FDQuery, kMain, kGapsSql);
-    RunQuery(FDQueryExtra, kExtra, kGapsSql);
+    RunQuery(FDQuery, kMain, {});
+    RunQuery(FDQueryExtra, kExtra, {});
 }
 
-// Setting the text drops the parameters, so every run binds the values of the last load.
-void TfrmGaps::RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QString& ASql)
+// Every run asks for the lottery and the period of the last SetData.
+void TfrmGaps::RunQuery(TQueryTableModel* AQuery, const QString& AKind, const TRowOrder& AOrder)
 {
     AQuery->Unload();
-    TQuery& query = AQuery->Query();
-    query.SetSQL(ASql);
-    query.SetParam(QStringLiteral("p_lottery_id"), FLottery->ID());
-    query.SetParam(QStringLiteral("p_start_date"), FPeriodFrom);
-    query.SetParam(QStringLiteral("p_end_date"), FPeriodTo);
-    query.SetParam(QStringLiteral("p_number_kind"), AKind);
+    DM->PrepareNumberGaps(AQuery->Query(), FLottery->ID(), FPeriodFrom, FPeriodTo, AKind, AOrder);
     AQuery->Load();
 }
 
@@ -202,5 +175,5 @@ void TfrmGaps::TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QSt
     // Without a lottery nothing was loaded, and there is nothing to sort.
     if (!FLottery)
         return;
-    RunQuery(AQuery, AKind, kSortedGapsSql + ASort.OrderByClause());
+    RunQuery(AQuery, AKind, ASort.RowOrder());
 }

@@ -3,6 +3,7 @@
 #include "uLottery.h"
 #include "uSortState.h"
 #include "uTranslations.h"
+#include "uViewHead.h"
 
 #include <QDate>
 #include <QString>
@@ -16,7 +17,7 @@ class TQueryTableModel;
 
 // The gaps view: for every main and extra number, how many draws of the period have passed
 // since it last came and the date of that draw, in two grids that re-sort on a title click.
-class TfrmGaps : public QWidget, public ITranslatable
+class TfrmGaps : public TfrView
 {
     Q_OBJECT
 public:
@@ -33,11 +34,6 @@ public:
     TQueryTableModel* MainModel() const { return FDQuery; }
     TQueryTableModel* ExtraModel() const { return FDQueryExtra; }
 
-    QWidget* pnlContainer = nullptr;
-    QLabel* lblTitle = nullptr;
-    QWidget* pnlPeriod = nullptr;
-    QLabel* lblPeriod = nullptr;
-    QLabel* lblPeriodValue = nullptr;
     QTabWidget* pgcGaps = nullptr;
     QWidget* tbsTable = nullptr;
     QWidget* tbsChart = nullptr;
@@ -56,12 +52,9 @@ private:
     void CreateControls();
     QTableView* CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, const QString& AName);
     void LoadNumberGaps();
-    void RunQuery(TQueryTableModel* AQuery, const QString& AKind, const QString& ASql);
+    void RunQuery(TQueryTableModel* AQuery, const QString& AKind, const TRowOrder& AOrder);
     void TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QString& AKind, int AColumn);
 
-    TOptionalLottery FLottery;
-    QDate FPeriodFrom;
-    QDate FPeriodTo;
     TSortState FSortMain;
     TSortState FSortExtra;
     TQueryTableModel* FDQuery = nullptr;

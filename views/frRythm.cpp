@@ -2,10 +2,10 @@
 
 #include "uCaptions.h"
 #include "uGrids.h"
+#include "uMessages.h"
 #include "uViewHead.h"
 
 #include "dmMain.h"
-#include "uDateUtils.h"
 #include "uFonts.h"
 
 #include <QApplication>
@@ -30,29 +30,7 @@
 
 namespace {
 
-const QString RythmSQL = QStringLiteral("SELECT NUMBER, CNT, AVG_INTERVAL, UNIFORMITY\n"
-                                        "FROM get_number_rythm(:p_lottery_id, :p_start_date, "
-                                        ":p_end_date, :p_number_kind) \n"
-                                        "WHERE cnt > 1");
-
-const QString TimeLineSQL = QStringLiteral(
-    "select draw_date,\n"
-    "  draw_id,\n"
-    "  hit \n"
-    "from \n"
-    "  get_number_rythm_timeline(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind, "
-    ":p_number)");
-
-const QString DrawsCountSQL =
-    QStringLiteral("SELECT COUNT(*) AS DRAWS_COUNT FROM draws WHERE lottery_id = :lottery_id "
-                   "AND draw_date BETWEEN :period_from AND :period_to");
-
 const QString UniformityField = QStringLiteral("UNIFORMITY");
-
-const QString SortedRythmSQL =
-    QStringLiteral("SELECT number, cnt, avg_interval, uniformity FROM "
-                   "get_number_rythm(:p_lottery_id, :p_start_date, :p_end_date, "
-                   ":p_number_kind) WHERE cnt > 1 ");
 
 // The grid's columns as designed; a language whose titles need more widens them.
 const int ColumnWidths[] = {65, 70, 80, 95};
@@ -89,10 +67,8 @@ qint64 DayMSecs(QDate ADate)
 } // namespace
 
 TfrmRythm::TfrmRythm(QWidget* AParent)
-    : QWidget(AParent), FDQueryTimeLine(DM->ConnectionName()), FNumberKind(QStringLiteral("main")),
-      FSort({QStringLiteral("NUMBER"), QStringLiteral("CNT"), QStringLiteral("AVG_INTERVAL"),
-             UniformityField},
-            TSortState::TNewField::KeepDirection)
+    : TfrView(AParent), FDQueryTimeLine(DM->ConnectionName()), FNumberKind(QStringLiteral("main")),
+      FSort(NumberRythmColumns(), TSortState::TNewField::KeepDirection)
 {
     FDQuery = new TQueryTableModel(DM->ConnectionName(), this);
     FDQuery->setObjectName(QStringLiteral("FDQuery"));
@@ -100,15 +76,13 @@ TfrmRythm::TfrmRythm(QWidget* AParent)
                          {QStringLiteral("CNT"), TQueryTableModel::TFormat::Plain},
                          {QStringLiteral("AVG_INTERVAL"), TQueryTableModel::TFormat::Decimal},
                          {UniformityField, TQueryTableModel::TFormat::Fixed2}});
-    FDQuery->SetRoleHook(
-        [](const TRow& ARow, const TQueryTableModel::TColumn& AColumn, int ARole) -> QVariant {
-            if (ARole != Qt::ForegroundRole || AColumn.Field != UniformityField)
-                return {};
-            const QColor colour = GridUniformityColor(ARow.Value(AColumn.Field));
-            return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
-        });
-    FDQuery->Query().SetSQL(RythmSQL);
-    FDQueryTimeLine.SetSQL(TimeLineSQL);
+    FDQuery->SetRoleHook([](const QVariant& AValue, const TQueryTableModel::TColumn& AColumn,
+                            int ARole) -> QVariant {
+        if (ARole != Qt::ForegroundRole || AColumn.Field != UniformityField)
+            return {};
+        const QColor colour = GridUniformityColor(AValue);
+        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+    });
     CreateControls();
 }
 
@@ -117,14 +91,8 @@ void TfrmRythm::CreateControls()
     const QString ui = UiFontFamily;
     const QFont bold = ViewFont(ui, 12, true);
 
-    const TViewHead head = TViewHead::Build(this, true);
-    pnlContainer = head.Container;
-    lblTitle = head.Title;
-    pnlPeriod = head.PeriodPanel;
-    lblPeriod = head.Period;
-    lblPeriodValue = head.PeriodValue;
-    QVBoxLayout* container = head.Layout;
-    QHBoxLayout* period = head.PeriodLayout;
+    QVBoxLayout* container = BuildHead(true);
+    QHBoxLayout* period = PeriodLayout();
     lblDrawsCountTitle = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCountTitle"));
     lblDrawsCount = Named(new QLabel(pnlPeriod), QStringLiteral("lblDrawsCount"));
     for (QLabel* label : {lblDrawsCountTitle, lblDrawsCount})
@@ -223,19 +191,21 @@ void TfrmRythm::CreateControls()
     container->addWidget(ChartRythm, 1);
 
     // Connected after setModel, so that on a reset the current index is already gone.
-    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfrmRythm::DataSourceDataChange);
-    connect(FDQuery, &QAbstractItemModel::modelReset, this, &TfrmRythm::DataSourceDataChange);
-    connect(DBGrid, &QTableView::clicked, this, &TfrmRythm::DBGridCellClick);
+    // A row change can redraw the chart: its failure is shown here like a click's.
+    const auto dataChange = [this] { TMessages::Guard(this, [this] { DataSourceDataChange(); }); };
+    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, dataChange);
+    connect(FDQuery, &QAbstractItemModel::modelReset, this, dataChange);
+    connect(DBGrid, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
+        TMessages::Guard(this, [&] { DBGridCellClick(AIndex); });
+    });
     FitCaptions();
     connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TfrmRythm::DBGridTitleClick);
+            [this](int AColumn) { TMessages::Guard(this, [&] { DBGridTitleClick(AColumn); }); });
 }
 
 void TfrmRythm::SetData(TOptionalLottery ALottery)
 {
-    FLottery = std::move(ALottery);
-    lblPeriodValue->setText(TViewHead::PeriodText());
+    TakeData(std::move(ALottery));
     ApplyLanguage();
     FNumberKind = QStringLiteral("main");
     LoadData();
@@ -249,12 +219,9 @@ void TfrmRythm::SetData(TOptionalLottery ALottery)
 
 void TfrmRythm::ApplyLanguage()
 {
-    const QString lang = DM->LanguageCode();
-    const auto text = [&lang](const char* AKey) {
-        return TTranslations::GetText(lang, QString::fromLatin1(AKey));
-    };
-    lblTitle->setText(text("NUMBER_RYTHM") + QStringLiteral(": ") + text("INTERVAL_ANALYSIS"));
-    lblPeriod->setText(text("PERIOD"));
+    const QString lang = LanguageCode();
+    const auto text = [](const char* AKey) { return Text(QString::fromLatin1(AKey)); };
+    ApplyHeadLanguage(text("NUMBER_RYTHM") + QStringLiteral(": ") + text("INTERVAL_ANALYSIS"));
     const QList<TQueryTableModel::TColumn>& columns = FDQuery->Columns();
     for (int i = 0; i < columns.size(); ++i)
         FDQuery->SetTitle(i, TTranslations::GetText(lang, columns.at(i).Field));
@@ -347,15 +314,8 @@ void TfrmRythm::LoadData()
     if (!FLottery)
         return;
     FLoadedLotteryId = FLottery->ID();
-    FLoadedFrom = DM->PeriodFrom();
-    FLoadedTo = DM->PeriodTo();
     FLoadedKind = FNumberKind;
-    TQuery& query = FDQuery->Query();
-    query.SetSQL(RythmSQL);
-    query.SetParam(QStringLiteral("p_lottery_id"), FLoadedLotteryId);
-    query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
-    query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
-    query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
+    DM->PrepareNumberRythm(FDQuery->Query(), FLoadedLotteryId, FPeriodFrom, FPeriodTo, FLoadedKind);
     FDQuery->Load();
     SelectFirstRow();
 }
@@ -379,8 +339,8 @@ void TfrmRythm::InitChart()
     chart->addAxis(FAxisY, Qt::AlignLeft);
     FSeriesHits->attachAxis(FAxisY);
 
-    const QDate from = DM->PeriodFrom();
-    const QDate to = DM->PeriodTo();
+    const QDate from = FPeriodFrom;
+    const QDate to = FPeriodTo;
     FAxisX = new QDateTimeAxis(chart);
     FAxisX->setFormat(QStringLiteral("dd.MM.yy"));
     // A one-day period still needs a range of some width.
@@ -403,13 +363,8 @@ void TfrmRythm::BuildChart()
             FSeriesHits->clear();
         return;
     }
-    FDQueryTimeLine.Close();
-    FDQueryTimeLine.SetSQL(TimeLineSQL);
-    FDQueryTimeLine.SetParam(QStringLiteral("p_lottery_id"), FLottery->ID());
-    FDQueryTimeLine.SetParam(QStringLiteral("p_start_date"), DM->PeriodFrom());
-    FDQueryTimeLine.SetParam(QStringLiteral("p_end_date"), DM->PeriodTo());
-    FDQueryTimeLine.SetParam(QStringLiteral("p_number_kind"), FNumberKind);
-    FDQueryTimeLine.SetParam(QStringLiteral("p_number"), FSelectedNumber);
+    DM->PrepareNumberRythmTimeline(FDQueryTimeLine, FLottery->ID(), FPeriodFrom, FPeriodTo,
+                                   FNumberKind, FSelectedNumber);
     FDQueryTimeLine.Open();
     QList<QPointF> points;
     points.reserve(FDQueryTimeLine.Rows().size());
@@ -425,13 +380,8 @@ void TfrmRythm::ShowDrawsCount()
         lblDrawsCount->setText(QStringLiteral("0"));
         return;
     }
-    TQuery query(DM->ConnectionName());
-    query.SetSQL(DrawsCountSQL);
-    query.SetParam(QStringLiteral("lottery_id"), FLottery->ID());
-    query.SetParam(QStringLiteral("period_from"), DM->PeriodFrom());
-    query.SetParam(QStringLiteral("period_to"), DM->PeriodTo());
-    query.Open();
-    lblDrawsCount->setText(QString::number(query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"))));
+    lblDrawsCount->setText(
+        QString::number(DM->GetDrawsCount(FLottery->ID(), FPeriodFrom, FPeriodTo)));
 }
 
 void TfrmRythm::SelectFirstRow()
@@ -448,15 +398,14 @@ void TfrmRythm::DataSourceDataChange()
     const auto show = [&](QLabel* ALabel, int AColumn) {
         const TQueryTableModel::TColumn& column = FDQuery->Columns().at(AColumn);
         ALabel->setText(hasRow ? TQueryTableModel::FormatValue(
-                                     FDQuery->Row(current.row()).Value(column.Field), column.Format)
+                                     FDQuery->Cell(current.row(), AColumn), column.Format)
                                : QString());
     };
     show(dbtNumber, 0);
     show(dbtCnt, 1);
     show(dbtAvgInterval, 2);
     show(dbtUniformity, 3);
-    const QVariant uniformity =
-        hasRow ? FDQuery->Row(current.row()).Value(UniformityField) : QVariant();
+    const QVariant uniformity = hasRow ? FDQuery->Cell(current.row(), 3) : QVariant();
     SetTextColour(dbtUniformity, LabelUniformityColor(uniformity, QApplication::palette().color(
                                                                       QPalette::WindowText)));
     FollowCurrentRow();
@@ -491,13 +440,9 @@ void TfrmRythm::DBGridTitleClick(int AColumn)
         return;
 
     FDQuery->Unload();
-    TQuery& query = FDQuery->Query();
-    query.SetSQL(SortedRythmSQL + FSort.OrderByClause());
-    // A new statement text forgets its parameters: bind those of the last load again.
-    query.SetParam(QStringLiteral("p_lottery_id"), FLoadedLotteryId);
-    query.SetParam(QStringLiteral("p_start_date"), FLoadedFrom);
-    query.SetParam(QStringLiteral("p_end_date"), FLoadedTo);
-    query.SetParam(QStringLiteral("p_number_kind"), FLoadedKind);
+    // The lottery and kind of the last load, in the period the view shows.
+    DM->PrepareNumberRythm(FDQuery->Query(), FLoadedLotteryId, FPeriodFrom, FPeriodTo, FLoadedKind,
+                           FSort.RowOrder());
     FDQuery->Load();
     SelectFirstRow();
 }

@@ -5,6 +5,7 @@
 #include "uQueryTableModel.h"
 #include "uSortState.h"
 #include "uTranslations.h"
+#include "uViewHead.h"
 
 #include <QColor>
 #include <QDate>
@@ -25,7 +26,7 @@ class QValueAxis;
 
 // The rhythm of the main numbers: how often each came, its average interval and how regular it
 // came, in a grid with a details panel, and the timeline of the selected number in a chart.
-class TfrmRythm : public QWidget, public ITranslatable
+class TfrmRythm : public TfrView
 {
     Q_OBJECT
 public:
@@ -64,11 +65,6 @@ private:
     void DBGridCellClick(const QModelIndex& AIndex);
     void DBGridTitleClick(int AColumn);
 
-    QWidget* pnlContainer = nullptr;
-    QLabel* lblTitle = nullptr;
-    QWidget* pnlPeriod = nullptr;
-    QLabel* lblPeriod = nullptr;
-    QLabel* lblPeriodValue = nullptr;
     QLabel* lblDrawsCountTitle = nullptr;
     QLabel* lblDrawsCount = nullptr;
     QFrame* pnlTop = nullptr;
@@ -94,14 +90,11 @@ private:
     QDateTimeAxis* FAxisX = nullptr;
     QValueAxis* FAxisY = nullptr;
 
-    TOptionalLottery FLottery;
     QString FNumberKind;
     int FSelectedNumber = 0;
     TSortState FSort;
 
-    // The arguments of the last load, bound again by a re-sort.
+    // The arguments of the last load, asked for again by a re-sort.
     int FLoadedLotteryId = 0;
-    QDate FLoadedFrom;
-    QDate FLoadedTo;
     QString FLoadedKind;
 };

@@ -12,6 +12,9 @@ TQueryTableModel::TQueryTableModel(const QString& AConnectionName, QObject* APar
 void TQueryTableModel::SetColumns(const QList<TColumn>& AColumns)
 {
     beginResetModel();
+    // The cells were read for the old columns.
+    FRows.clear();
+    FCells.clear();
     FColumns = AColumns;
     FTitles.clear();
     for (const TColumn& c : AColumns)
@@ -33,8 +36,18 @@ void TQueryTableModel::Load()
     FQuery.Open();
     if (FQuery.IsEmpty())
         return;
+    QList<QList<QVariant>> cells;
+    cells.reserve(FQuery.Rows().size());
+    for (const TRow& row : FQuery.Rows()) {
+        QList<QVariant> values;
+        values.reserve(FColumns.size());
+        for (const TColumn& column : std::as_const(FColumns))
+            values.append(row.Value(column.Field));
+        cells.append(std::move(values));
+    }
     beginInsertRows(QModelIndex(), 0, int(FQuery.Rows().size()) - 1);
     FRows = FQuery.Rows();
+    FCells = std::move(cells);
     endInsertRows();
 }
 
@@ -44,6 +57,7 @@ void TQueryTableModel::Unload()
         return;
     beginResetModel();
     FRows.clear();
+    FCells.clear();
     endResetModel();
 }
 
@@ -89,18 +103,18 @@ QVariant TQueryTableModel::data(const QModelIndex& AIndex, int ARole) const
 {
     if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const TRow& row = FRows.at(AIndex.row());
+    const QVariant& value = FCells.at(AIndex.row()).at(AIndex.column());
     const TColumn& column = FColumns.at(AIndex.column());
     if (FRoleHook) {
-        const QVariant hooked = FRoleHook(row, column, ARole);
+        const QVariant hooked = FRoleHook(value, column, ARole);
         if (hooked.isValid())
             return hooked;
     }
     switch (ARole) {
     case Qt::DisplayRole:
-        return FormatValue(row.Value(column.Field), column.Format);
+        return FormatValue(value, column.Format);
     case Qt::EditRole:
-        return row.Value(column.Field);
+        return value;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignCenter);
     default:

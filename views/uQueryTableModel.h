@@ -29,8 +29,10 @@ public:
         TFormat Format = TFormat::Plain;
     };
 
-    // Gives a role's value for a cell, or an invalid QVariant for the model's own answer.
-    using TRoleHook = std::function<QVariant(const TRow& ARow, const TColumn& AColumn, int ARole)>;
+    // Gives a role's value for a cell of AValue, or an invalid QVariant for the model's own
+    // answer. Called while painting: it must not throw.
+    using TRoleHook =
+        std::function<QVariant(const QVariant& AValue, const TColumn& AColumn, int ARole)>;
 
     explicit TQueryTableModel(const QString& AConnectionName, QObject* AParent = nullptr);
 
@@ -42,12 +44,15 @@ public:
     // The statement object: set its text and parameters, then Load().
     TQuery& Query() { return FQuery; }
     // Runs the statement and shows its rows. The old rows are gone first, so a failure leaves
-    // the table empty; the failure is thrown on.
+    // the table empty; the failure is thrown on. A column missing from the result is such a
+    // failure: the cells are read here, once, so painting never looks a column up.
     void Load();
     // Drops the rows: the table shows none.
     void Unload();
 
     const TRow& Row(int ARow) const { return FRows.at(ARow); }
+    // The value of a cell as loaded, by the index of its column in Columns().
+    const QVariant& Cell(int ARow, int AColumn) const { return FCells.at(ARow).at(AColumn); }
     int LoadedRowCount() const { return int(FRows.size()); }
 
     static QString FormatValue(const QVariant& AValue, TFormat AFormat);
@@ -63,5 +68,6 @@ private:
     QList<TColumn> FColumns;
     QStringList FTitles;
     QList<TRow> FRows;
+    QList<QList<QVariant>> FCells; // of FRows, in the order of FColumns
     TRoleHook FRoleHook;
 };

@@ -36,8 +36,7 @@ void TSortState::Reset()
     FOrderBy = kAsc;
 }
 
-QString TSortState::OrderByClause() const
+TRowOrder TSortState::RowOrder() const
 {
-    // Click and Reset only ever store a listed field and one of the two directions.
-    return QStringLiteral("ORDER BY ") + FSelectedField + QLatin1Char(' ') + FOrderBy;
+    return {FSelectedField, FOrderBy == kDesc};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uAnalyticsRepo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,8 @@ public:
     // Back to the first field, ascending.
     void Reset();
 
-    // "ORDER BY <field> <direction>", built from the fixed list only.
-    QString OrderByClause() const;
+    // The order to ask the data layer for: always a listed field.
+    TRowOrder RowOrder() const;
 
 private:
     QStringList FFields;

@@ -52,10 +52,42 @@ TViewHead TViewHead::Build(QWidget* AView, bool APeriodBold)
     return head;
 }
 
-QString TViewHead::PeriodText()
+QVBoxLayout* TfrView::BuildHead(bool APeriodBold)
 {
-    if (!DM)
-        return QString();
-    return TDateUtils::FormatDate(DM->PeriodFrom()) + QStringLiteral(" - ") +
-           TDateUtils::FormatDate(DM->PeriodTo());
+    const TViewHead head = TViewHead::Build(this, APeriodBold);
+    pnlContainer = head.Container;
+    lblTitle = head.Title;
+    pnlPeriod = head.PeriodPanel;
+    lblPeriod = head.Period;
+    lblPeriodValue = head.PeriodValue;
+    FPeriodLayout = head.PeriodLayout;
+    return head.Layout;
+}
+
+void TfrView::TakeData(TOptionalLottery ALottery)
+{
+    FLottery = std::move(ALottery);
+    if (DM) {
+        FPeriodFrom = DM->PeriodFrom();
+        FPeriodTo = DM->PeriodTo();
+    }
+    lblPeriodValue->setText(DM ? TDateUtils::FormatDate(FPeriodFrom) + QStringLiteral(" - ") +
+                                     TDateUtils::FormatDate(FPeriodTo)
+                               : QString());
+}
+
+QString TfrView::LanguageCode()
+{
+    return DM ? DM->LanguageCode() : QStringLiteral("en");
+}
+
+QString TfrView::Text(const QString& AKey)
+{
+    return TTranslations::GetText(LanguageCode(), AKey);
+}
+
+void TfrView::ApplyHeadLanguage(const QString& ATitle)
+{
+    lblTitle->setText(ATitle);
+    lblPeriod->setText(Text(QStringLiteral("PERIOD")));
 }
