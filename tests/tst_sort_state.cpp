@@ -3,6 +3,18 @@
 
 #include <QTest>
 
+namespace {
+
+// The order a sort state asks the data layer for, written as the clause it becomes.
+QString Clause(const TSortState& ASort)
+{
+    const TRowOrder order = ASort.RowOrder();
+    return QStringLiteral("ORDER BY ") + order.Field +
+           (order.Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
+} // namespace
+
 class TestSortState : public QObject
 {
     Q_OBJECT
@@ -40,11 +52,11 @@ void TestSortState::clicks()
                                                        : TSortState::TNewField::KeepDirection);
     for (const QString& field : clicks)
         QVERIFY(sort.Click(field));
-    QCOMPARE(sort.OrderByClause(), clause);
+    QCOMPARE(Clause(sort), clause);
     QCOMPARE(QStringLiteral("ORDER BY ") + sort.SelectedField() + QLatin1Char(' ') + sort.OrderBy(),
              clause);
     sort.Reset();
-    QCOMPARE(sort.OrderByClause(), QStringLiteral("ORDER BY A ASC"));
+    QCOMPARE(Clause(sort), QStringLiteral("ORDER BY A ASC"));
 }
 
 void TestSortState::aFieldOutsideTheListIsRefused_data()
@@ -64,7 +76,7 @@ void TestSortState::aFieldOutsideTheListIsRefused()
     QVERIFY(sort.Click("B"));
     QVERIFY(sort.Click("B"));
     QVERIFY(!sort.Click(field));
-    QCOMPARE(sort.OrderByClause(), QStringLiteral("ORDER BY B DESC"));
+    QCOMPARE(Clause(sort), QStringLiteral("ORDER BY B DESC"));
 }
 
 QTEST_GUILESS_MAIN(TestSortState)
