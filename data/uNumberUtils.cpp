@@ -1,5 +1,6 @@
 #include "uNumberUtils.h"
 
+#include <algorithm>
 #include <limits>
 
 bool TNumberUtils::TryParseNumber(QStringView APiece, int& AValue)
@@ -76,4 +77,27 @@ bool TNumberUtils::IsWholeNumber(QStringView AText)
             return false;
     }
     return negative || value <= std::numeric_limits<int>::max();
+}
+
+TNumberUtils::TBoxContent TNumberUtils::ReadBox(QStringView AText, int& AValue)
+{
+    if (AText.trimmed().isEmpty())
+        return BoxEmpty;
+    if (AText.size() > MaxBoxLength)
+        return BoxTooLong;
+    // The number lists of the database are read the same way, so the stored form is the number
+    // that was typed.
+    if (IsWholeNumber(AText) && TryParseNumber(AText, AValue))
+        return BoxNumber;
+    qsizetype i = 0;
+    while (i < AText.size() && AText.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i < AText.size() && (AText.at(i) == QLatin1Char('+') || AText.at(i) == QLatin1Char('-')))
+        ++i;
+    const QStringView digits = AText.mid(i);
+    const bool allDigits =
+        !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+    return allDigits ? BoxTooLarge : BoxNotWhole;
 }

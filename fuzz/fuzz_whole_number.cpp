@@ -47,11 +47,11 @@ void Check(const QString& AText)
         // The editor reads a box through ReadBox: a whole number that fits its length is the
         // number, and nothing else is.
         int boxValue = 0;
-        const TValidators::TBoxContent content = TValidators::ReadBox(box, boxValue);
-        const bool fits = box.size() <= TValidators::MaxBoxLength;
-        if ((content == TValidators::Number) != (ok && fits))
+        const TNumberUtils::TBoxContent content = TNumberUtils::ReadBox(box, boxValue);
+        const bool fits = box.size() <= TNumberUtils::MaxBoxLength;
+        if ((content == TNumberUtils::BoxNumber) != (ok && fits))
             Fail("ReadBox and IsWholeNumber disagree", box);
-        if (content == TValidators::Number && boxValue != *expected)
+        if (content == TNumberUtils::BoxNumber && boxValue != *expected)
             Fail("ReadBox reads another number", box, QString::number(boxValue));
         if (!ok)
             continue;
