@@ -207,12 +207,13 @@ void TfrmFrequency::SetMode(TFrequencyMode AMode)
         FDisabledOwner = owner;
     }
 
-    // The pool task only posts the step; the step is bound to this view and is dropped if the
-    // view is destroyed before it runs.
+    // The pool task only posts the step, and never looks at the view: the view may be in the
+    // middle of its destruction on the GUI thread. The step runs on the GUI thread, in the
+    // application's context, and is dropped there if the view has gone.
     QPointer<TfrmFrequency> self(this);
     QThreadPool::globalInstance()->start([self, generation] {
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, generation] {
                 if (self)
                     self->LoadStep(generation);
