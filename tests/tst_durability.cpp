@@ -4,6 +4,7 @@
 #include "StatisticsCheck.h"
 #include "TestDatabase.h"
 #include "uDatabase.h"
+#include "uDatabaseRecovery.h"
 #include "uLotteryRepo.h"
 #include "uNumberUtils.h"
 #include "uQuery.h"
@@ -39,8 +40,11 @@ const QString CheckConnection = QStringLiteral("durability-check");
 // the same kind: a data page that the killed transaction had filled while the pointer page that
 // would list it never reached the disk ("pointer page errors"), or a page it had taken while the
 // page inventory still marks it free ("database page errors"). A round that finds any other
-// error sweeps a copy of the file: what a sweep removes was the killed transaction's, and
-// anything that stays fails the test, as does any error that the sweep at the end leaves.
+// error sweeps a copy of the file: what a sweep removes was the killed transaction's. Once in a
+// while Firebird 3.0 leaves errors that a sweep does not remove either (a record whose back
+// version never reached the file: "cannot find record back version"). The program repairs such a
+// file when its user agrees, and so does the round: the repaired file must still hold every
+// committed write. Any error that the sweep at the end leaves fails the test.
 const QStringList ErrorsLeftByAKill = {QStringLiteral("index page errors")};
 
 struct TStoredDraw
@@ -313,8 +317,9 @@ private:
     void CheckRound(const QString& where, const QList<TWrite>& writes, bool cutOff);
     // Every committed write is in the file, and every draw agrees with its derived rows.
     void VerifyFile(const QString& AWhere);
-    // Validation that fails on any error; warnings are counted and shown, and set
-    // FOnlyWarnings.
+    // Validation that fails on any error that neither a sweep nor the program's repair removes;
+    // warnings are counted and shown, and set FOnlyWarnings. Sets FRepaired when the file had
+    // to be repaired.
     void Validate(const QString& AWhere, const QStringList& AArgs);
 
     QString FPath;
@@ -324,6 +329,7 @@ private:
     TTotals FTotals;
     QString FLastFindings;
     bool FOnlyWarnings = false;
+    bool FRepaired = false;
 };
 
 void TestDurability::Round(int ARound, quint32 AWriterSeed, int ADelayMs)
@@ -487,6 +493,7 @@ void TestDurability::Validate(const QString& AWhere, const QStringList& AArgs)
 {
     const TGfixResult result = Gfix(FPath, AArgs);
     ++FTotals.Validations;
+    FRepaired = false;
     FOnlyWarnings = !result.Warnings.isEmpty() && result.Errors.isEmpty() && result.Other.isEmpty();
     if (result.IsSilent())
         return;
@@ -518,10 +525,21 @@ void TestDurability::Validate(const QString& AWhere, const QStringList& AArgs)
     const TGfixResult swept =
         Gfix(copy, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n")});
     QFile::remove(copy);
-    QVERIFY2(sweep.IsSilent() && swept.Errors.isEmpty() && swept.Other.isEmpty(),
-             qPrintable(said + QStringLiteral("\nand on a copy after a sweep:\n") + sweep.Text +
-                        QLatin1Char('\n') + swept.Text));
-    ++FTotals.RoundsWithFinding[QStringLiteral("other errors that a sweep removed")];
+    if (sweep.IsSilent() && swept.Errors.isEmpty() && swept.Other.isEmpty()) {
+        ++FTotals.RoundsWithFinding[QStringLiteral("other errors that a sweep removed")];
+        return;
+    }
+    qInfo("%s", qPrintable(AWhere +
+                           QStringLiteral(": a sweep leaves errors, so the file is "
+                                          "repaired as the program does:\n") +
+                           sweep.Text + QLatin1Char('\n') + swept.Text));
+    const TDatabaseRecovery::TRepair repair = TDatabaseRecovery(FPath).Repair();
+    QVERIFY2(repair.Repaired, qPrintable(said + QStringLiteral("\nand the repair failed: ") +
+                                         repair.Error + QLatin1Char('\n') + repair.Report));
+    ++FTotals.RoundsWithFinding[QStringLiteral("errors that only the repair removed")];
+    FRepaired = true;
+    FOnlyWarnings = false;
+    FLastFindings.clear();
 }
 
 void TestDurability::killedWriterLosesNothingCommitted()
