@@ -80,7 +80,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption format(QStringLiteral("format"),
                                     QStringLiteral("csv (the default), tsv or json."),
                                     QStringLiteral("FORMAT"), QStringLiteral("csv"));
-    parser.addOptions({lottery, from, to, database, format});
+    const QCommandLineOption fingerprint(
+        QStringLiteral("fingerprint"),
+        QStringLiteral("Print instead the fingerprint of the period's draws that Drawscope's\n"
+                       "printed reports carry: SHA-256 in hex over one line per draw, oldest\n"
+                       "first, \"YYYY-MM-DD;MAIN;EXTRA\" with the numbers as stored. WHAT is\n"
+                       "then not needed."));
+    parser.addOptions({lottery, from, to, database, format, fingerprint});
     parser.addPositionalArgument(QStringLiteral("WHAT"), QStringLiteral("What to print."));
     parser.addPositionalArgument(QStringLiteral("NUMBER"),
                                  QStringLiteral("The number, for timeline."),
@@ -114,7 +120,13 @@ int main(int argc, char* argv[])
     }
     const QStringList positional = parser.positionalArguments();
     const QString what = positional.value(0);
-    if (positional.isEmpty() || !TReport::Subjects().contains(what)) {
+    if (parser.isSet(fingerprint) && !positional.isEmpty()) {
+        Print(stderr, QStringLiteral("--fingerprint takes no WHAT.\n") + usage);
+        return failed;
+    }
+    if (parser.isSet(fingerprint)) {
+        // Nothing more to check.
+    } else if (positional.isEmpty() || !TReport::Subjects().contains(what)) {
         Print(stderr, (positional.isEmpty()
                            ? QStringLiteral("WHAT is missing.\n")
                            : QStringLiteral("Unknown WHAT \"%1\"; use one of: %2.\n")
@@ -183,6 +195,9 @@ int main(int argc, char* argv[])
             Print(stderr,
                   QStringLiteral("There is no lottery \"%1\".\n").arg(parser.value(lottery)));
             rc = failed;
+        } else if (parser.isSet(fingerprint)) {
+            Print(stdout, TReport::Fingerprint(connection, found->ID(), periodFrom, periodTo) +
+                              QLatin1Char('\n'));
         } else {
             const TReportTable table =
                 TReport::Build(connection, found->ID(), periodFrom, periodTo, what, number);

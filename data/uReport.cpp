@@ -4,6 +4,7 @@
 #include "uErrors.h"
 #include "uQuery.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
@@ -167,6 +168,18 @@ TReportTable TReport::Build(const QString& AConnectionName, int ALotteryId, QDat
             {}, {QStringLiteral("draw_date")});
     }
     throw EDrawscopeError(QStringLiteral("Unknown report \"%1\".").arg(ASubject));
+}
+
+QString TReport::Fingerprint(const QString& AConnectionName, int ALotteryId, QDate AFrom, QDate ATo)
+{
+    TQuery query(AConnectionName);
+    const QList<TDraw> draws = FetchDraws(query, ALotteryId, AFrom, ATo); // newest first
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (auto it = draws.crbegin(); it != draws.crend(); ++it)
+        hash.addData((it->DrawDate().toString(Qt::ISODate) + QLatin1Char(';') + it->MainNumbers() +
+                      QLatin1Char(';') + it->ExtraNumbers() + QLatin1Char('\n'))
+                         .toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 QByteArray TReport::Format(const TReportTable& ATable, TReportFormat AFormat)

@@ -38,6 +38,12 @@ public:
     static TReportTable Build(const QString& AConnectionName, int ALotteryId, QDate AFrom,
                               QDate ATo, const QString& ASubject, int ANumber = 0);
 
+    // A fingerprint of the draws of the period, so that two reports can be shown to rest on the
+    // same data: SHA-256, in lower-case hex, over one line per draw, oldest first (by date, then
+    // by the order of entry): "YYYY-MM-DD;MAIN;EXTRA\n" with the numbers as stored ("3,12,41").
+    static QString Fingerprint(const QString& AConnectionName, int ALotteryId, QDate AFrom,
+                               QDate ATo);
+
     // CSV as RFC 4180 quotes it; TSV with tabs and line breaks inside a cell made blanks; JSON
     // as an array of objects keyed by the column names. Dates as YYYY-MM-DD, decimals with a
     // dot and as many digits as it takes to read the same value back; every line ends with "\n".

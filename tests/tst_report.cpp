@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -47,6 +48,7 @@ private slots:
     void formats_data();
     void formats();
     void printsWhatTheViewsShow();
+    void fingerprintFollowsEveryDraw();
     void refusals_data();
     void refusals();
     void refusesADatabaseInUse();
@@ -182,6 +184,51 @@ void TestReport::printsWhatTheViewsShow()
         hits += row[QStringLiteral("hit")].toInt();
     QCOMPARE(rows.size(), 3);
     QCOMPARE(hits, 1);
+}
+
+void TestReport::fingerprintFollowsEveryDraw()
+{
+    const QStringList args = {QStringLiteral("--lottery"),    QStringLiteral("2"),
+                              QStringLiteral("--from"),       QStringLiteral("2024-01-01"),
+                              QStringLiteral("--to"),         QStringLiteral("2024-01-31"),
+                              QStringLiteral("--fingerprint")};
+    const TRun before = Report(Args(args));
+    QCOMPARE(before.ExitCode, 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{64}\n$"))
+                 .match(QString::fromLatin1(before.Out))
+                 .hasMatch(),
+             before.Out.constData());
+
+    const QString connection = QStringLiteral("report-check");
+    TDatabase::Open(connection, FDb->Path(), QString());
+    QCOMPARE(TReport::Fingerprint(connection, kEurojackpot, QDate(2024, 1, 1), QDate(2024, 1, 31))
+                     .toLatin1() +
+                 '\n',
+             before.Out);
+    // One number of one draw changed, and back.
+    TQuery find(connection);
+    find.SetSQL(QStringLiteral("SELECT id FROM draws WHERE lottery_id = 2 AND draw_date = "
+                               "'2024-01-12'"));
+    find.Open();
+    const int id = find.Rows().at(0).Int(QStringLiteral("id"));
+    find.Close();
+    UpdateDraw(connection, id, QDate(2024, 1, 12), QStringLiteral("1,2,3,9,49"),
+               QStringLiteral("2,3"));
+    const QString changed =
+        TReport::Fingerprint(connection, kEurojackpot, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    UpdateDraw(connection, id, QDate(2024, 1, 12), QStringLiteral("1,2,3,9,50"),
+               QStringLiteral("2,3"));
+    const QString back =
+        TReport::Fingerprint(connection, kEurojackpot, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    // A period without the draws of January.
+    const QString other =
+        TReport::Fingerprint(connection, kEurojackpot, QDate(2024, 2, 1), QDate(2024, 2, 29));
+    TDatabase::Close(connection);
+    QVERIFY(changed.toLatin1() + '\n' != before.Out);
+    QCOMPARE(back.toLatin1() + '\n', before.Out);
+    // The hash of nothing at all.
+    QCOMPARE(other,
+             QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
 }
 
 void TestReport::refusals_data()
