@@ -206,6 +206,16 @@ const TEntry kTexts[] = {
     {u"DRAW_SET_ASIDE", u"Not drawn on this date, so not saved: %1",
      u"An diesem Tag nicht gezogen, daher nicht gespeichert: %1",
      u"В эту дату не разыгрываются, поэтому не сохранятся: %1"},
+    // Taking a grid's rows out: copy and CSV export.
+    {u"GRID_COPY", u"Copy", u"Kopieren", u"Копировать"},
+    {u"GRID_EXPORT_CSV", u"Export to CSV...", u"Als CSV exportieren...", u"Экспорт в CSV..."},
+    {u"GRID_EXPORT_CSV_TITLE", u"Export to CSV", u"Als CSV exportieren", u"Экспорт в CSV"},
+    {u"GRID_EXPORT_CSV_FILTER", u"CSV files (*.csv)", u"CSV-Dateien (*.csv)",
+     u"Файлы CSV (*.csv)"},
+    {u"GRID_EXPORT_FAILED", u"The file %1 could not be written: %2",
+     u"Die Datei %1 konnte nicht geschrieben werden: %2", u"Не удалось записать файл %1: %2"},
+    {u"COPY_MAIN_NUMBER", u"Number %1", u"Zahl %1", u"Номер %1"},
+    {u"COPY_EXTRA_NUMBER", u"Extra %1", u"Zusatzzahl %1", u"Доп. номер %1"},
 };
 
 } // namespace

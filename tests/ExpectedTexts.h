@@ -197,4 +197,12 @@ inline const TExpectedText kExpectedTexts[] = {
      "liegt unter %2. Drawscope wird beendet.",
      "Восстановить базу данных не удалось: %1\nОна не изменена; копия сохранена: %2. "
      "Drawscope закроется."},
+    {"GRID_COPY", "Copy", "Kopieren", "Копировать"},
+    {"GRID_EXPORT_CSV", "Export to CSV...", "Als CSV exportieren...", "Экспорт в CSV..."},
+    {"GRID_EXPORT_CSV_TITLE", "Export to CSV", "Als CSV exportieren", "Экспорт в CSV"},
+    {"GRID_EXPORT_CSV_FILTER", "CSV files (*.csv)", "CSV-Dateien (*.csv)", "Файлы CSV (*.csv)"},
+    {"GRID_EXPORT_FAILED", "The file %1 could not be written: %2",
+     "Die Datei %1 konnte nicht geschrieben werden: %2", "Не удалось записать файл %1: %2"},
+    {"COPY_MAIN_NUMBER", "Number %1", "Zahl %1", "Номер %1"},
+    {"COPY_EXTRA_NUMBER", "Extra %1", "Zusatzzahl %1", "Доп. номер %1"},
 };

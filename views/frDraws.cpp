@@ -4,6 +4,7 @@
 #include "fDrawEdit.h"
 #include "uCaptions.h"
 #include "uDateUtils.h"
+#include "uGridActions.h"
 #include "uGrids.h"
 #include "uMessages.h"
 #include "uNumberUtils.h"
@@ -91,6 +92,19 @@ QVariant TDrawsModel::data(const QModelIndex& AIndex, int ARole) const
     }
 }
 
+QVariant TDrawsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+    const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+    if (ASection == 0)
+        return TTranslations::GetText(code, QStringLiteral("DATE"));
+    if (ASection <= FMainCount)
+        return TTranslations::GetText(code, QStringLiteral("COPY_MAIN_NUMBER")).arg(ASection);
+    return TTranslations::GetText(code, QStringLiteral("COPY_EXTRA_NUMBER"))
+        .arg(ASection - FMainCount);
+}
+
 void TDrawsDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                            const QModelIndex& AIndex) const
 {
@@ -141,6 +155,8 @@ TfrmDraws::TfrmDraws(QWidget* AParent) : TfrView(AParent)
     grdData->setModel(FModel);
     grdData->setItemDelegate(new TDrawsDelegate(grdData));
     TGrids::SetUpOwnerDrawnGrid(grdData);
+    TGridActions::InstallForView(grdData, &FLottery, &FPeriodFrom, &FPeriodTo,
+                                 [] { return QStringLiteral("draws"); });
     grdData->horizontalHeader()->hide();
     // A range of rows may be marked; Edit takes the current one.
     grdData->setSelectionMode(QAbstractItemView::ContiguousSelection);

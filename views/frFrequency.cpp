@@ -3,6 +3,7 @@
 #include "dmMain.h"
 #include "fWait.h"
 #include "uFonts.h"
+#include "uGridActions.h"
 #include "uGrids.h"
 #include "uMessages.h"
 #include "uViewHead.h"
@@ -148,6 +149,18 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : TfrView(AParent)
     grdData->setItemDelegate(new TFrequencyDelegate(grdData));
     grdData->setFont(ViewFont(UiFontFamily, 12, true));
     TGrids::SetUpOwnerDrawnGrid(grdData);
+    TGridActions::InstallForView(grdData, &FLottery, &FPeriodFrom, &FPeriodTo, [this] {
+        switch (FFrequencyMode) {
+        case TFrequencyMode::frPairs:
+            return QStringLiteral("pairs");
+        case TFrequencyMode::frTriplets:
+            return QStringLiteral("triplets");
+        case TFrequencyMode::frBonus:
+            return QStringLiteral("extra");
+        default:
+            return QStringLiteral("singles");
+        }
+    });
     // The header row is the table's own header, so it stays in view while the rows scroll.
     grdData->horizontalHeader()->setFixedHeight(35);
     grdData->horizontalHeader()->setSectionsClickable(false);

@@ -4,6 +4,7 @@
 
 #include "dmMain.h"
 #include "uFonts.h"
+#include "uGridActions.h"
 #include "uGrids.h"
 #include "uMessages.h"
 #include "uQueryTableModel.h"
@@ -74,6 +75,10 @@ void TfrmGaps::CreateControls()
 
     DBGrid = CreateGrid(gbxMainNumbers, FDQuery, QStringLiteral("DBGrid"));
     DBGridExtra = CreateGrid(gbxExtraNumbers, FDQueryExtra, QStringLiteral("DBGridExtra"));
+    TGridActions::InstallForView(DBGrid, &FLottery, &FPeriodFrom, &FPeriodTo,
+                                 [] { return QStringLiteral("gaps"); });
+    TGridActions::InstallForView(DBGridExtra, &FLottery, &FPeriodFrom, &FPeriodTo,
+                                 [] { return QStringLiteral("extra-gaps"); });
     // A failed re-sort is shown here and leaves the grid empty until the next click.
     connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int AColumn) { TMessages::Guard(this, [&] { DBGridTitleClick(AColumn); }); });

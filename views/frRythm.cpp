@@ -1,6 +1,7 @@
 #include "frRythm.h"
 
 #include "uCaptions.h"
+#include "uGridActions.h"
 #include "uGrids.h"
 #include "uMessages.h"
 #include "uViewHead.h"
@@ -127,6 +128,10 @@ void TfrmRythm::CreateControls()
         DBGrid->setColumnWidth(i, ColumnWidths[i]);
     DBGrid->resize(GridWidth, DBGrid->height());
     Splitter->addWidget(DBGrid);
+    TGridActions::InstallForView(DBGrid, &FLottery, &FPeriodFrom, &FPeriodTo, [this] {
+        return FNumberKind == QLatin1String("extra") ? QStringLiteral("extra-rhythm")
+                                                     : QStringLiteral("rhythm");
+    });
 
     pnlRight = Named(new QWidget(Splitter), QStringLiteral("pnlRight"));
     auto* right = new QVBoxLayout(pnlRight);
