@@ -6,15 +6,18 @@
 #include "uFonts.h"
 #include "uMessages.h"
 #include "uQuery.h"
+#include "uViewPrinter.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -122,6 +125,27 @@ void TfmMain::CreateControls()
     pnlMain = new QWidget(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setGeometry(203, 0, 781, 561);
+    // The view on the right prints, or goes to a PDF file: Ctrl+P, or its context menu where
+    // no grid or chart has a menu of its own.
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, [this] {
+        if (FCurrentFrame)
+            TViewPrinter::PrintWithDialog(FCurrentFrame);
+    });
+    pnlMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pnlMain, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        if (!FCurrentFrame)
+            return;
+        const QString code = DM ? DM->LanguageCode() : QStringLiteral("en");
+        QMenu menu(pnlMain);
+        QAction* printAction =
+            menu.addAction(TTranslations::GetText(code, QStringLiteral("PRINT")), this,
+                           [this] { TViewPrinter::PrintWithDialog(FCurrentFrame); });
+        printAction->setShortcut(QKeySequence::Print);
+        menu.addAction(TTranslations::GetText(code, QStringLiteral("EXPORT_PDF")), this,
+                       [this] { TViewPrinter::ExportPdfWithDialog(FCurrentFrame); });
+        menu.exec(pnlMain->mapToGlobal(APos));
+    });
     auto* host = new QVBoxLayout(pnlMain);
     host->setContentsMargins(0, 0, 0, 0);
 

@@ -216,6 +216,23 @@ const TEntry kTexts[] = {
      u"Die Datei %1 konnte nicht geschrieben werden: %2", u"Не удалось записать файл %1: %2"},
     {u"COPY_MAIN_NUMBER", u"Number %1", u"Zahl %1", u"Номер %1"},
     {u"COPY_EXTRA_NUMBER", u"Extra %1", u"Zusatzzahl %1", u"Доп. номер %1"},
+    // Printing a view, and the PDF file of it.
+    {u"PRINT", u"Print...", u"Drucken...", u"Печать..."},
+    {u"PRINT_TITLE", u"Print", u"Drucken", u"Печать"},
+    {u"EXPORT_PDF", u"Export to PDF...", u"Als PDF exportieren...", u"Экспорт в PDF..."},
+    {u"EXPORT_PDF_TITLE", u"Export to PDF", u"Als PDF exportieren", u"Экспорт в PDF"},
+    {u"EXPORT_PDF_FILTER", u"PDF files (*.pdf)", u"PDF-Dateien (*.pdf)", u"Файлы PDF (*.pdf)"},
+    {u"PRINT_PERIOD", u"Period: %1 - %2 (%3 draws)", u"Zeitraum: %1 - %2 (%3 Ziehungen)",
+     u"Период: %1 - %2 (розыгрышей: %3)"},
+    {u"PRINT_RULES", u"Rules: %1", u"Regeln: %1", u"Правила: %1"},
+    {u"PRINT_RULES_FROM", u"from %1: %2", u"ab %1: %2", u"с %1: %2"},
+    {u"PRINT_MADE", u"Report of %1, Drawscope %2", u"Bericht vom %1, Drawscope %2",
+     u"Отчёт от %1, Drawscope %2"},
+    {u"PRINT_FINGERPRINT", u"Fingerprint of the draws used (SHA-256): %1",
+     u"Fingerabdruck der verwendeten Ziehungen (SHA-256): %1",
+     u"Отпечаток использованных розыгрышей (SHA-256): %1"},
+    {u"PRINT_NOT_WRITTEN", u"the file could not be created",
+     u"die Datei konnte nicht angelegt werden", u"файл не удалось создать"},
 };
 
 } // namespace

@@ -4,7 +4,7 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(cmake g++ make pkg-config
-          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-ibase libgl-dev
+          qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libqt6sql6-ibase libgl-dev
           firebird3.0-server-core firebird3.0-utils libfbclient2)
 
 as_root() {

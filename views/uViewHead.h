@@ -43,6 +43,11 @@ public:
     QLabel* lblPeriod = nullptr;
     QLabel* lblPeriodValue = nullptr;
 
+    // The lottery and the period that the view shows.
+    const TOptionalLottery& ShownLottery() const { return FLottery; }
+    QDate ShownFrom() const { return FPeriodFrom; }
+    QDate ShownTo() const { return FPeriodTo; }
+
 protected:
     explicit TfrView(QWidget* AParent) : QWidget(AParent) {}
 

@@ -1,11 +1,12 @@
-// Taking rows out of the views' grids: Ctrl+C and the copy it makes, the CSV export, and a
-// file that cannot be written.
+// Taking results out of the views: Ctrl+C on a grid and the copy it makes, the CSV export, the
+// printed report with its fingerprint, and files that cannot be written.
 #include "TestDatabase.h"
 #include "dmMain.h"
 #include "frDraws.h"
 #include "frFrequency.h"
 #include "uGridActions.h"
 #include "uMessages.h"
+#include "uViewPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +24,7 @@ const TLottery kEurojackpot(2, 2, "Eurojackpot", 5, 1, 50, 2, 1, 12, "EU");
 
 } // namespace
 
-class TestGridActions : public QObject
+class TestExport : public QObject
 {
     Q_OBJECT
 
@@ -34,12 +35,14 @@ private slots:
     void copyTakesTheSelectedRowsOrAll();
     void exportHoldsTheReportOfTheCurrentMode();
     void aFileThatCannotBeWrittenIsReported();
+    void printedReportNamesItsData();
+    void pdfOfAView();
 
 private:
     std::unique_ptr<TTestDatabase> FDb;
 };
 
-void TestGridActions::init()
+void TestExport::init()
 {
     FDb = std::make_unique<TTestDatabase>();
     DM = new TDM(FDb->Folder(), {});
@@ -50,14 +53,14 @@ void TestGridActions::init()
     DM->AddDraw(2, QDate(2025, 3, 14), "1,2,13,14,15", "1,3");
 }
 
-void TestGridActions::cleanup()
+void TestExport::cleanup()
 {
     delete DM;
     DM = nullptr;
     FDb.reset();
 }
 
-void TestGridActions::copyTakesTheSelectedRowsOrAll_data()
+void TestExport::copyTakesTheSelectedRowsOrAll_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("selectedRow");
@@ -76,7 +79,7 @@ void TestGridActions::copyTakesTheSelectedRowsOrAll_data()
                first + second;
 }
 
-void TestGridActions::copyTakesTheSelectedRowsOrAll()
+void TestExport::copyTakesTheSelectedRowsOrAll()
 {
     QFETCH(QString, language);
     QFETCH(int, selectedRow);
@@ -98,7 +101,7 @@ void TestGridActions::copyTakesTheSelectedRowsOrAll()
     QCOMPARE(copied, expected);
 }
 
-void TestGridActions::exportHoldsTheReportOfTheCurrentMode()
+void TestExport::exportHoldsTheReportOfTheCurrentMode()
 {
     TfrmFrequency view(nullptr);
     view.SetData(kEurojackpot);
@@ -126,7 +129,7 @@ void TestGridActions::exportHoldsTheReportOfTheCurrentMode()
     QCOMPARE(file.readAll(), TReport::Format(table, TReportFormat::Csv));
 }
 
-void TestGridActions::aFileThatCannotBeWrittenIsReported()
+void TestExport::aFileThatCannotBeWrittenIsReported()
 {
     QTemporaryDir dir;
     QString error;
@@ -137,5 +140,55 @@ void TestGridActions::aFileThatCannotBeWrittenIsReported()
     QVERIFY(!error.isEmpty());
 }
 
-QTEST_MAIN(TestGridActions)
-#include "tst_grid_actions.moc"
+void TestExport::printedReportNamesItsData()
+{
+    // Powerball's numbers changed on 07.10.2015; the period holds draws under both sets.
+    TOptionalLottery powerball;
+    for (const TLottery& lottery : DM->GetLotteries())
+        if (lottery.LotteryName() == QLatin1String("Powerball"))
+            powerball = lottery;
+    QVERIFY(powerball);
+    const int id = powerball->ID();
+    DM->AddDraw(id, QDate(2015, 10, 3), "1,2,3,4,59", "35");
+    DM->AddDraw(id, QDate(2015, 10, 10), "1,2,3,4,69", "26");
+    DM->SetPeriod(QDate(2015, 10, 1), QDate(2015, 10, 31));
+    TfrmDraws view(nullptr);
+    view.SetData(powerball);
+    const TViewPrinter::TReportHead head = TViewPrinter::HeadOf(&view);
+    QCOMPARE(head.Draws, 2);
+    QCOMPARE(head.Fingerprint, TReport::Fingerprint(DM->ConnectionName(), id, QDate(2015, 10, 1),
+                                                    QDate(2015, 10, 31)));
+    const QStringList lines = TViewPrinter::HeadLines(head);
+    QCOMPARE(lines.value(0), QStringLiteral("Draw results: Powerball"));
+    QCOMPARE(lines.value(1), QStringLiteral("Period: 01.10.2015 - 31.10.2015 (2 draws)"));
+    QCOMPARE(lines.value(2), QStringLiteral("Rules: 5 of 1-59 + 1 of 1-35; from 07.10.2015: "
+                                            "5 of 1-69 + 1 of 1-26"));
+    QVERIFY(lines.value(3).startsWith(QStringLiteral("Report of ")));
+    QVERIFY(lines.value(3).endsWith(QStringLiteral(", Drawscope " DRAWSCOPE_VERSION)));
+    QVERIFY(TViewPrinter::FootLine(head).endsWith(head.Fingerprint));
+
+    DM->SetCurrentLanguage(TLanguage(2, "de", "Deutsch", false, true));
+    QCOMPARE(TViewPrinter::HeadLines(head).value(1),
+             QStringLiteral("Zeitraum: 01.10.2015 - 31.10.2015 (2 Ziehungen)"));
+}
+
+void TestExport::pdfOfAView()
+{
+    TfrmDraws view(nullptr);
+    view.SetData(kLotto);
+    view.resize(781, 561);
+    QTemporaryDir dir;
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("view.pdf"));
+    QVERIFY2(TViewPrinter::WritePdf(&view, path, error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.size() > 2000);
+    QVERIFY(!TViewPrinter::WritePdf(&view, dir.filePath(QStringLiteral("no/such/x.pdf")), error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
