@@ -233,6 +233,13 @@ const TEntry kTexts[] = {
      u"Отпечаток использованных розыгрышей (SHA-256): %1"},
     {u"PRINT_NOT_WRITTEN", u"the file could not be created",
      u"die Datei konnte nicht angelegt werden", u"файл не удалось создать"},
+    // Saving a chart as a picture.
+    {u"CHART_SAVE_IMAGE", u"Save image...", u"Bild speichern...", u"Сохранить изображение..."},
+    {u"CHART_SAVE_IMAGE_TITLE", u"Save image", u"Bild speichern", u"Сохранить изображение"},
+    {u"CHART_PNG_FILTER", u"PNG images (*.png)", u"PNG-Bilder (*.png)",
+     u"Изображения PNG (*.png)"},
+    {u"CHART_SVG_FILTER", u"SVG images (*.svg)", u"SVG-Bilder (*.svg)",
+     u"Изображения SVG (*.svg)"},
 };
 
 } // namespace

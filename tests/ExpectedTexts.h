@@ -221,4 +221,8 @@ inline const TExpectedText kExpectedTexts[] = {
      "Отпечаток использованных розыгрышей (SHA-256): %1"},
     {"PRINT_NOT_WRITTEN", "the file could not be created", "die Datei konnte nicht angelegt werden",
      "файл не удалось создать"},
+    {"CHART_SAVE_IMAGE", "Save image...", "Bild speichern...", "Сохранить изображение..."},
+    {"CHART_SAVE_IMAGE_TITLE", "Save image", "Bild speichern", "Сохранить изображение"},
+    {"CHART_PNG_FILTER", "PNG images (*.png)", "PNG-Bilder (*.png)", "Изображения PNG (*.png)"},
+    {"CHART_SVG_FILTER", "SVG images (*.svg)", "SVG-Bilder (*.svg)", "Изображения SVG (*.svg)"},
 };

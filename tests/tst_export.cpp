@@ -4,14 +4,17 @@
 #include "dmMain.h"
 #include "frDraws.h"
 #include "frFrequency.h"
+#include "uChartActions.h"
 #include "uGridActions.h"
 #include "uMessages.h"
 #include "uViewPrinter.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -37,6 +40,7 @@ private slots:
     void aFileThatCannotBeWrittenIsReported();
     void printedReportNamesItsData();
     void pdfOfAView();
+    void chartSavedAsPngAndSvg();
 
 private:
     std::unique_ptr<TTestDatabase> FDb;
@@ -187,6 +191,32 @@ void TestExport::pdfOfAView()
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.size() > 2000);
     QVERIFY(!TViewPrinter::WritePdf(&view, dir.filePath(QStringLiteral("no/such/x.pdf")), error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestExport::chartSavedAsPngAndSvg()
+{
+    QChartView view;
+    auto* series = new QLineSeries;
+    series->append({QPointF(0, 1), QPointF(1, 3), QPointF(2, 2)});
+    view.chart()->addSeries(series);
+    view.chart()->setTitle(QStringLiteral("TimeLine 7"));
+    view.resize(400, 300);
+    QTemporaryDir dir;
+    QString error;
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    const QString svg = dir.filePath(QStringLiteral("chart.svg"));
+    QVERIFY2(TChartActions::Save(&view, png, error), qPrintable(error));
+    QVERIFY2(TChartActions::Save(&view, svg, error), qPrintable(error));
+    QFile pngFile(png);
+    QVERIFY(pngFile.open(QIODevice::ReadOnly));
+    QVERIFY(pngFile.readAll().startsWith("\x89PNG"));
+    QFile svgFile(svg);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svgFile.readAll();
+    QVERIFY(svgText.contains("<svg"));
+    QVERIFY(svgText.contains("TimeLine 7"));
+    QVERIFY(!TChartActions::Save(&view, dir.filePath(QStringLiteral("no/such/x.png")), error));
     QVERIFY(!error.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "frRythm.h"
 
 #include "uCaptions.h"
+#include "uChartActions.h"
 #include "uGridActions.h"
 #include "uGrids.h"
 #include "uMessages.h"
@@ -190,6 +191,11 @@ void TfrmRythm::CreateControls()
     container->addWidget(pnlTop);
 
     ChartRythm = Named(new QChartView(pnlContainer), QStringLiteral("ChartRythm"));
+    TChartActions::Install(ChartRythm, [this] {
+        return QStringLiteral("%1 - TimeLine %2")
+            .arg(FLottery ? FLottery->LotteryName() : QStringLiteral("Drawscope"))
+            .arg(FSelectedNumber);
+    });
     ChartRythm->setRenderHint(QPainter::Antialiasing, true);
     ChartRythm->chart()->legend()->hide();
     ChartRythm->chart()->setTitle(QStringLiteral("TimeLine"));
