@@ -126,6 +126,17 @@ QList<TDraw> TDM::GetDraws(int ALotteryId)
     return FetchDraws(FDQuerySelect, ALotteryId, FPeriodFrom, FPeriodTo);
 }
 
+QList<TDraw> TDM::GetDrawsPage(int ALotteryId, QDate APeriodFrom, QDate APeriodTo, int AFirst,
+                               int ACount)
+{
+    return FetchDrawsPage(FDQuerySelect, ALotteryId, APeriodFrom, APeriodTo, AFirst, ACount);
+}
+
+int TDM::FindDrawRow(int ALotteryId, QDate APeriodFrom, QDate APeriodTo, int ADrawId)
+{
+    return ::FindDrawRow(FDQuerySelect, ALotteryId, APeriodFrom, APeriodTo, ADrawId);
+}
+
 int TDM::AddDraw(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
                  const QString& AExtraNumbers)
 {

@@ -60,6 +60,11 @@ public:
     void UpdateDefaultLanguage(int ALanguageId);
 
     QList<TDraw> GetDraws(int ALotteryId);
+    // Rows AFirst.. of GetDraws over the given period, read alone; and where a draw stands in it
+    // (-1 when it is not there).
+    QList<TDraw> GetDrawsPage(int ALotteryId, QDate APeriodFrom, QDate APeriodTo, int AFirst,
+                              int ACount);
+    int FindDrawRow(int ALotteryId, QDate APeriodFrom, QDate APeriodTo, int ADrawId);
     // Gives the new draw's id.
     int AddDraw(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
                 const QString& AExtraNumbers);

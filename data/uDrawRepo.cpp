@@ -17,16 +17,9 @@ void OpenDrawsOfPeriod(TQuery& Query, const QString& ASql, int LotteryId, QDate 
     Query.Open();
 }
 
-} // namespace
-
-QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
+QList<TDraw> ReadDraws(TQuery& Query)
 {
     QList<TDraw> result;
-    OpenDrawsOfPeriod(Query,
-                      QStringLiteral("SELECT id, lottery_id, draw_date, main_numbers, "
-                                     "extra_numbers ") +
-                          kDrawsOfPeriod + QStringLiteral(" ORDER BY draw_date DESC, id DESC"),
-                      LotteryId, PeriodFrom, PeriodTo);
     result.reserve(Query.Rows().size());
     for (const TRow& row : Query.Rows())
         result.append(TDraw(row.Int(QStringLiteral("id")), row.Int(QStringLiteral("lottery_id")),
@@ -34,6 +27,56 @@ QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate Pe
                             row.Text(QStringLiteral("main_numbers")),
                             row.Text(QStringLiteral("extra_numbers"))));
     return result;
+}
+
+const QString kSelectDraws =
+    QStringLiteral("SELECT id, lottery_id, draw_date, main_numbers, extra_numbers ");
+const QString kNewestFirst = QStringLiteral(" ORDER BY draw_date DESC, id DESC");
+
+} // namespace
+
+QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
+{
+    OpenDrawsOfPeriod(Query, kSelectDraws + kDrawsOfPeriod + kNewestFirst, LotteryId, PeriodFrom,
+                      PeriodTo);
+    return ReadDraws(Query);
+}
+
+QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                            int AFirst, int ACount)
+{
+    if (AFirst < 0 || ACount <= 0)
+        return {};
+    Query.Close();
+    Query.SetSQL(kSelectDraws + kDrawsOfPeriod + kNewestFirst +
+                 QStringLiteral(" ROWS :first_row TO :last_row"));
+    Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
+    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
+    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+    // ROWS counts from 1.
+    Query.SetParam(QStringLiteral("first_row"), qint64(AFirst) + 1);
+    Query.SetParam(QStringLiteral("last_row"), qint64(AFirst) + ACount);
+    Query.Open();
+    return ReadDraws(Query);
+}
+
+int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, int ADrawId)
+{
+    // The draws before it, newest first, are those of a later date, and those of its date with a
+    // higher id.
+    Query.Close();
+    Query.SetSQL(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM draws n WHERE n.lottery_id = d.lottery_id AND "
+        "n.draw_date BETWEEN :period_from AND :period_to AND (n.draw_date > d.draw_date OR "
+        "(n.draw_date = d.draw_date AND n.id > d.id))) AS draw_row "
+        "FROM draws d WHERE d.id = :draw_id AND d.lottery_id = :lottery_id AND "
+        "d.draw_date BETWEEN :period_from AND :period_to"));
+    Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
+    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
+    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+    Query.SetParam(QStringLiteral("draw_id"), ADrawId);
+    Query.Open();
+    return Query.Rows().isEmpty() ? -1 : Query.Rows().at(0).Int(QStringLiteral("draw_row"));
 }
 
 namespace {

@@ -8,6 +8,12 @@
 // The lottery's draws dated within the period (both ends), newest first; on one date the
 // higher id first.
 QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
+// The rows AFirst .. AFirst + ACount - 1 (from 0) of what FetchDraws gives, read alone: a view
+// of a long history reads only what it shows.
+QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                            int AFirst, int ACount);
+// The row (from 0) at which draw ADrawId stands in what FetchDraws gives; -1 when it is not there.
+int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, int ADrawId);
 // How many draws FetchDraws gives for the same arguments.
 int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
 // Adds a draw and gives its new id.

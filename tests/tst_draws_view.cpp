@@ -4,6 +4,8 @@
 #include "dmMain.h"
 #include "fDrawEdit.h"
 #include "frDraws.h"
+#include "uDateUtils.h"
+#include "uErrors.h"
 #include "uMessages.h"
 
 #include <QAbstractItemModelTester>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +68,9 @@ private slots:
     void aRangeOfRowsCanBeSelected();
     void withoutLottery();
     void modelPassesTheTester();
+    void pagesAndRowsAgreeWithTheWholeList();
+    void aLongHistoryIsReadAPageAtATime();
+    void aPageThatCannotBeReadLeavesItsRowsEmpty();
 
 private:
     std::unique_ptr<TTestDatabase> FDb;
@@ -354,6 +360,80 @@ void TestDrawsView::modelPassesTheTester()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.SetDraws(DM->GetDraws(1), 6, 1);
     model.SetDraws({}, 5, 2);
+}
+
+void TestDrawsView::pagesAndRowsAgreeWithTheWholeList()
+{
+    DM->AddDraw(1, QDate(2025, 3, 1), "1,2,3,4,5,6", "0");
+    DM->AddDraw(1, QDate(2025, 3, 12), "7,8,9,10,11,12", "1");
+    DM->AddDraw(1, QDate(2025, 3, 12), "13,14,15,16,17,18", "2");
+    DM->AddDraw(1, QDate(2025, 3, 20), "19,20,21,22,23,24", "3");
+    DM->AddDraw(1, QDate(2025, 3, 31), "25,26,27,28,29,30", "4");
+    const int outside = DM->AddDraw(1, QDate(2025, 4, 1), "31,32,33,34,35,36", "5");
+    const QDate from(2025, 3, 1);
+    const QDate to(2025, 3, 31);
+    const QList<TDraw> all = DM->GetDraws(1);
+    QCOMPARE(all.size(), 5);
+    QList<TDraw> paged;
+    for (int first = 0; first < 6; first += 2)
+        paged += DM->GetDrawsPage(1, from, to, first, 2);
+    QCOMPARE(paged.size(), all.size());
+    for (int row = 0; row < all.size(); ++row) {
+        QCOMPARE(paged.at(row).ID(), all.at(row).ID());
+        QCOMPARE(DM->FindDrawRow(1, from, to, all.at(row).ID()), row);
+    }
+    QCOMPARE(DM->FindDrawRow(1, from, to, outside), -1);
+    QCOMPARE(DM->FindDrawRow(2, from, to, all.at(0).ID()), -1); // another lottery's
+}
+
+void TestDrawsView::aLongHistoryIsReadAPageAtATime()
+{
+    // A history of a daily game over centuries, made up: only what is shown is ever read.
+    const int count = 780000;
+    QList<std::pair<int, int>> reads;
+    TDrawsModel model;
+    model.SetSource(
+        count,
+        [&reads, count](int AFirst, int ACount) {
+            reads.append({AFirst, ACount});
+            QList<TDraw> page;
+            for (int row = AFirst; row < std::min(AFirst + ACount, count); ++row)
+                page.append(TDraw(row + 1, 1, QDate(4000, 1, 1).addDays(-row),
+                                  QStringLiteral("1,2,3,4,5,6"), QStringLiteral("7")));
+            return page;
+        },
+        6, 1);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(400, 600);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(model.rowCount(), count);
+    QVERIFY(!reads.isEmpty());
+    QCOMPARE(reads.first(), std::pair(0, int(TDrawsModel::PageSize)));
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    QCOMPARE(model.index(count - 1, 0).data().toString(),
+             TDateUtils::FormatDate(QDate(4000, 1, 1).addDays(-(count - 1))));
+    QCOMPARE(model.Draw(count - 1).ID(), count);
+    // Jumping about keeps no more than the pages it may keep.
+    for (int row = 0; row < count; row += count / 100)
+        QCOMPARE(model.Draw(row).ID(), row + 1);
+    QVERIFY(model.PagesHeld() <= TDrawsModel::KeptPages);
+    QVERIFY(reads.size() < 200);
+}
+
+void TestDrawsView::aPageThatCannotBeReadLeavesItsRowsEmpty()
+{
+    TDrawsModel model;
+    QSignalSpy failed(&model, &TDrawsModel::ReadFailed);
+    model.SetSource(
+        500, [](int, int) -> QList<TDraw> { throw EDatabaseError(QStringLiteral("gone")); }, 6, 1);
+    QVERIFY(!model.index(0, 0).data().isValid());
+    QVERIFY(!model.index(300, 2).data().isValid());
+    QCOMPARE(model.Draw(3).ID(), 0);
+    QCOMPARE(failed.size(), 1); // said once, not on every cell
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("gone"));
 }
 
 QTEST_MAIN(TestDrawsView)

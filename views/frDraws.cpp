@@ -4,6 +4,7 @@
 #include "fDrawEdit.h"
 #include "uCaptions.h"
 #include "uDateUtils.h"
+#include "uErrors.h"
 #include "uGridActions.h"
 #include "uGrids.h"
 #include "uMessages.h"
@@ -32,26 +33,76 @@ QList<int> ReadNumbers(const QString& AText, bool& AUnreadable)
 
 } // namespace
 
-void TDrawsModel::SetDraws(QList<TDraw> ADraws, int AMainCount, int AExtraCount)
+void TDrawsModel::SetSource(int ACount, TPageReader AReader, int AMainCount, int AExtraCount)
 {
     beginResetModel();
-    FDraws = std::move(ADraws);
+    FCount = std::max(0, ACount);
+    FReader = std::move(AReader);
+    FPages.clear();
+    FFailed = false;
     FMainCount = AMainCount;
     FExtraCount = AExtraCount;
-    FNumbers.clear();
-    FNumbers.reserve(FDraws.size());
-    for (const TDraw& draw : std::as_const(FDraws)) {
+    endResetModel();
+}
+
+void TDrawsModel::SetDraws(QList<TDraw> ADraws, int AMainCount, int AExtraCount)
+{
+    const int count = int(ADraws.size());
+    auto draws = std::make_shared<const QList<TDraw>>(std::move(ADraws));
+    SetSource(
+        count, [draws](int AFirst, int ACount) { return draws->mid(AFirst, ACount); }, AMainCount,
+        AExtraCount);
+}
+
+const TDrawsModel::TPage* TDrawsModel::PageOf(int ARow) const
+{
+    const int number = ARow / PageSize;
+    const auto found = FPages.find(number);
+    if (found != FPages.end()) {
+        found->LastUse = ++FUses;
+        return &*found;
+    }
+    if (!FReader)
+        return nullptr;
+    TPage page;
+    try {
+        page.Draws = FReader(number * PageSize, PageSize);
+    } catch (const std::exception& e) {
+        // Painting goes on without the rows; the view says once what went wrong.
+        if (!FFailed) {
+            FFailed = true;
+            emit ReadFailed(QString::fromUtf8(e.what()));
+        }
+        return nullptr;
+    }
+    page.Numbers.reserve(page.Draws.size());
+    for (const TDraw& draw : std::as_const(page.Draws)) {
         TNumbers n;
         n.Main = ReadNumbers(draw.MainNumbers(), n.MainUnreadable);
         n.Extra = ReadNumbers(draw.ExtraNumbers(), n.ExtraUnreadable);
-        FNumbers.append(n);
+        page.Numbers.append(n);
     }
-    endResetModel();
+    if (FPages.size() >= KeptPages) {
+        auto oldest = FPages.begin();
+        for (auto it = FPages.begin(); it != FPages.end(); ++it)
+            if (it->LastUse < oldest->LastUse)
+                oldest = it;
+        FPages.erase(oldest);
+    }
+    page.LastUse = ++FUses;
+    return &*FPages.insert(number, std::move(page));
+}
+
+TDraw TDrawsModel::Draw(int ARow) const
+{
+    const TPage* page = ARow >= 0 && ARow < FCount ? PageOf(ARow) : nullptr;
+    const int index = ARow % PageSize;
+    return page && index < page->Draws.size() ? page->Draws.at(index) : TDraw();
 }
 
 int TDrawsModel::rowCount(const QModelIndex& AParent) const
 {
-    return AParent.isValid() ? 0 : std::max<int>(1, int(FDraws.size()));
+    return AParent.isValid() ? 0 : std::max(1, FCount);
 }
 
 int TDrawsModel::columnCount(const QModelIndex& AParent) const
@@ -62,29 +113,34 @@ int TDrawsModel::columnCount(const QModelIndex& AParent) const
 QVariant TDrawsModel::data(const QModelIndex& AIndex, int ARole) const
 {
     if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-        AIndex.row() >= FDraws.size())
+        AIndex.row() >= FCount ||
+        (ARole != Qt::DisplayRole && ARole != Qt::ToolTipRole && ARole != KindRole))
+        return {};
+    const TPage* page = PageOf(AIndex.row());
+    const int index = AIndex.row() % PageSize;
+    if (!page || index >= page->Draws.size())
         return {};
     const int column = AIndex.column();
-    const TNumbers& numbers = FNumbers.at(AIndex.row());
+    const TNumbers& numbers = page->Numbers.at(index);
     if (column == 0) {
         if (ARole == Qt::DisplayRole)
-            return TDateUtils::FormatDate(FDraws.at(AIndex.row()).DrawDate());
+            return TDateUtils::FormatDate(page->Draws.at(index).DrawDate());
         if (ARole == Qt::ToolTipRole && (numbers.MainUnreadable || numbers.ExtraUnreadable))
             return TTranslations::GetText(DM ? DM->LanguageCode() : QStringLiteral("en"),
                                           QStringLiteral("DRAW_NUMBERS_UNREADABLE"));
         return {};
     }
     const bool extra = column > FMainCount;
-    const int index = extra ? column - FMainCount - 1 : column - 1;
+    const int position = extra ? column - FMainCount - 1 : column - 1;
     const QList<int>& list = extra ? numbers.Extra : numbers.Main;
     const bool unreadable = extra ? numbers.ExtraUnreadable : numbers.MainUnreadable;
     switch (ARole) {
     case Qt::DisplayRole:
         if (unreadable)
             return QStringLiteral("?");
-        return index < list.size() ? QVariant(QString::number(list.at(index))) : QVariant();
+        return position < list.size() ? QVariant(QString::number(list.at(position))) : QVariant();
     case KindRole:
-        if (unreadable || index >= list.size())
+        if (unreadable || position >= list.size())
             return {};
         return extra ? QStringLiteral("extra") : QStringLiteral("main");
     default:
@@ -150,6 +206,13 @@ TfrmDraws::TfrmDraws(QWidget* AParent) : TfrView(AParent)
 
     layout->addSpacing(7);
     FModel = new TDrawsModel(this);
+    // Queued: the failure comes while the grid paints.
+    connect(
+        FModel, &TDrawsModel::ReadFailed, this,
+        [this](const QString& AMessage) {
+            TMessages::ShowFailure(this, EDrawscopeError(AMessage));
+        },
+        Qt::QueuedConnection);
     grdData = new QTableView(pnlContainer);
     grdData->setObjectName(QStringLiteral("grdData"));
     grdData->setModel(FModel);
@@ -192,13 +255,17 @@ TfrmDraws::TfrmDraws(QWidget* AParent) : TfrView(AParent)
 void TfrmDraws::SetData(TOptionalLottery ALottery)
 {
     TakeData(ALottery);
-    QList<TDraw> draws;
-    if (FLottery && DM)
-        draws = DM->GetDraws(FLottery->ID());
-    const int count = int(draws.size());
+    // Only the count is read now; the rows come a page at a time as the grid shows them.
+    const int count =
+        FLottery && DM ? DM->GetDrawsCount(FLottery->ID(), FPeriodFrom, FPeriodTo) : 0;
     ApplyLanguage();
-    FModel->SetDraws(std::move(draws), FLottery ? FLottery->MainCount() : 0,
-                     FLottery ? FLottery->ExtraCount() : 0);
+    TDrawsModel::TPageReader reader;
+    if (FLottery && DM)
+        reader = [id = FLottery->ID(), from = FPeriodFrom, to = FPeriodTo](int AFirst, int ACount) {
+            return DM->GetDrawsPage(id, from, to, AFirst, ACount);
+        };
+    FModel->SetSource(count, std::move(reader), FLottery ? FLottery->MainCount() : 0,
+                      FLottery ? FLottery->ExtraCount() : 0);
     grdData->setColumnWidth(0, 85);
     for (int column = 1; column < FModel->columnCount(); ++column)
         grdData->setColumnWidth(column, 35);
@@ -233,7 +300,10 @@ std::optional<TDraw> TfrmDraws::GetSelectedDraw() const
     const int row = grdData->currentIndex().row();
     if (row < 0 || row >= FModel->DrawCount())
         return std::nullopt;
-    return FModel->Draw(row);
+    const TDraw draw = FModel->Draw(row);
+    if (draw.ID() == 0)
+        return std::nullopt; // its page could not be read
+    return draw;
 }
 
 void TfrmDraws::btnAddClick()
@@ -263,13 +333,13 @@ void TfrmDraws::ShowEditor(const std::optional<TDraw>& ADraw)
 void TfrmDraws::SelectDraw(int ADrawId)
 {
     // A draw dated outside the period is not in the list; then nothing is selected.
-    for (int row = 0; row < FModel->DrawCount(); ++row) {
-        if (FModel->Draw(row).ID() == ADrawId) {
-            const QModelIndex index = FModel->index(row, 0);
-            grdData->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows);
-            grdData->scrollTo(index);
-            return;
-        }
-    }
+    if (!FLottery || !DM)
+        return;
+    const int row = DM->FindDrawRow(FLottery->ID(), FPeriodFrom, FPeriodTo, ADrawId);
+    if (row < 0 || row >= FModel->DrawCount())
+        return;
+    const QModelIndex index = FModel->index(row, 0);
+    grdData->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    grdData->scrollTo(index);
 }
