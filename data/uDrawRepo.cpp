@@ -76,3 +76,16 @@ int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
                       LotteryId, PeriodFrom, PeriodTo);
     return Query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"));
 }
+
+TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId)
+{
+    // Both ends come from the draws' ascending and descending indexes, without a scan.
+    Query.Close();
+    Query.SetSQL(
+        QStringLiteral("SELECT MIN(draw_date) AS FIRST_DATE, MAX(draw_date) AS LATEST_DATE "
+                       "FROM draws WHERE lottery_id = :lottery_id"));
+    Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
+    Query.Open();
+    const TRow& row = Query.Rows().at(0);
+    return {row.Date(QStringLiteral("FIRST_DATE")), row.Date(QStringLiteral("LATEST_DATE"))};
+}

@@ -10,6 +10,8 @@
 QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
 // How many draws FetchDraws gives for the same arguments.
 int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
+// The days of the lottery's first and latest stored draws, whatever the period.
+TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId);
 // Adds a draw and gives its new id.
 int InsertDraw(TQuery& Query, int LotteryId, QDate DrawDate, const QString& MainNumbers,
                const QString& ExtraNumbers);
