@@ -183,7 +183,7 @@ void TfrmRythm::CreateControls()
     lblUniformityHint = hint(QStringLiteral("lblUniformityHint"), false);
     right->addStretch(1);
     container->addWidget(pnlTop);
-    SetNoDrawsHost(pnlTop);
+    SetNoDrawsHost(DBGrid);
 
     ChartRythm = Named(new QChartView(pnlContainer), QStringLiteral("ChartRythm"));
     ChartRythm->setRenderHint(QPainter::Antialiasing, true);

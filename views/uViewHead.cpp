@@ -16,7 +16,7 @@ namespace {
 
 // The note on an empty period is at most this wide, so that its lines stay short enough to
 // read at a glance over a wide grid.
-constexpr int NoDrawsMaxWidth = 480;
+constexpr int NoDrawsMaxWidth = 600;
 constexpr int NoDrawsInset = 10;
 
 // A rule set as the draw editor names it: "5 of 1-69 + 1 of 1-26".
