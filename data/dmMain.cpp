@@ -197,6 +197,11 @@ int TDM::GetDrawsCount(int ALotteryId, QDate APeriodFrom, QDate APeriodTo)
     return CountDraws(FDQuerySelect, ALotteryId, APeriodFrom, APeriodTo);
 }
 
+TDrawSpan TDM::GetDrawSpan(int ALotteryId)
+{
+    return FetchDrawSpan(FDQuerySelect, ALotteryId);
+}
+
 void TDM::SetPeriod(QDate APeriodFrom, QDate APeriodTo)
 {
     FPeriodFrom = APeriodFrom;

@@ -85,6 +85,8 @@ public:
     void PrepareNumberRythmTimeline(TQuery& AQuery, int ALotteryId, QDate APeriodFrom,
                                     QDate APeriodTo, const QString& ANumberKind, int ANumber);
     int GetDrawsCount(int ALotteryId, QDate APeriodFrom, QDate APeriodTo);
+    // The days of the lottery's first and latest stored draws, whatever the period.
+    TDrawSpan GetDrawSpan(int ALotteryId);
 
     void SetPeriod(QDate APeriodFrom, QDate APeriodTo);
     void SetCurrentLanguage(const TLanguage& ALanguage);

@@ -31,3 +31,12 @@ private:
     QString FMainNumbers;
     QString FExtraNumbers;
 };
+
+// The days of a lottery's first and latest stored draws; both invalid when it has none.
+struct TDrawSpan
+{
+    QDate First;
+    QDate Latest;
+
+    bool IsEmpty() const { return !First.isValid(); }
+};

@@ -119,3 +119,19 @@ int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
                       LotteryId, PeriodFrom, PeriodTo);
     return Query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"));
 }
+
+TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId)
+{
+    // Each end in a query of its own, so that each reads one entry of the draws' ascending or
+    // descending index; MIN and MAX side by side in one select read every draw of the lottery.
+    Query.Close();
+    Query.SetSQL(QStringLiteral(
+        "SELECT (SELECT MIN(draw_date) FROM draws WHERE lottery_id = :first_of) AS FIRST_DATE, "
+        "(SELECT MAX(draw_date) FROM draws WHERE lottery_id = :latest_of) AS LATEST_DATE "
+        "FROM rdb$database"));
+    Query.SetParam(QStringLiteral("first_of"), LotteryId);
+    Query.SetParam(QStringLiteral("latest_of"), LotteryId);
+    Query.Open();
+    const TRow& row = Query.Rows().at(0);
+    return {row.Date(QStringLiteral("FIRST_DATE")), row.Date(QStringLiteral("LATEST_DATE"))};
+}

@@ -16,6 +16,8 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
 int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, int ADrawId);
 // How many draws FetchDraws gives for the same arguments.
 int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
+// The days of the lottery's first and latest stored draws, whatever the period.
+TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId);
 // Adds a draw and gives its new id.
 int InsertDraw(TQuery& Query, int LotteryId, QDate DrawDate, const QString& MainNumbers,
                const QString& ExtraNumbers);

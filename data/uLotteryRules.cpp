@@ -29,3 +29,17 @@ std::optional<TLotteryRules> TLotteryRules::OfDate(const QList<TLotteryRules>& A
             result = rules;
     return result;
 }
+
+QList<TLotteryRules> TLotteryRules::ChangesIn(const QList<TLotteryRules>& ARules, QDate AFrom,
+                                              QDate ATo)
+{
+    QList<TLotteryRules> result;
+    // The first set also holds before its own day, so its day is never a change.
+    for (int i = 1; i < ARules.size(); ++i) {
+        const TLotteryRules& rules = ARules.at(i);
+        if (rules.ValidFrom() > AFrom && rules.ValidFrom() <= ATo &&
+            !rules.SameNumbers(ARules.at(i - 1)))
+            result.append(rules);
+    }
+    return result;
+}

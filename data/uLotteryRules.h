@@ -32,6 +32,11 @@ public:
     // ADate: the latest one from on or before ADate, or the first one for a day before them
     // all. Nothing for an empty list.
     static std::optional<TLotteryRules> OfDate(const QList<TLotteryRules>& ARules, QDate ADate);
+    // The sets of ARules (ordered as for OfDate) that take over from another within AFrom to
+    // ATo: each begins on a day after AFrom, at most ATo, and draws other numbers than the set
+    // before it. Empty when one set holds over the whole period.
+    static QList<TLotteryRules> ChangesIn(const QList<TLotteryRules>& ARules, QDate AFrom,
+                                          QDate ATo);
 
 private:
     QDate FValidFrom;

@@ -240,6 +240,20 @@ const TEntry kTexts[] = {
      u"Изображения PNG (*.png)"},
     {u"CHART_SVG_FILTER", u"SVG images (*.svg)", u"SVG-Bilder (*.svg)",
      u"Изображения SVG (*.svg)"},
+    // The views: a change of rules within the period, and a period without draws.
+    {u"VIEW_RULES_CHANGED", u"Rules changed on %1: %2", u"Regeländerung am %1: %2",
+     u"Смена правил %1: %2"},
+    {u"VIEW_RULES_CHANGED_MANY", u"Rule changes in this period: %1; the latest on %2: %3",
+     u"Regeländerungen im Zeitraum: %1; zuletzt am %2: %3",
+     u"Смен правил за период: %1; последняя %2: %3"},
+    {u"VIEW_NO_DRAWS", u"No draws between %1 and %2.",
+     u"Keine Ziehungen zwischen dem %1 und dem %2.", u"Нет розыгрышей с %1 по %2."},
+    {u"VIEW_STORED_DRAWS", u"Stored draws of this lottery: %1 - %2.",
+     u"Gespeicherte Ziehungen dieser Lotterie: vom %1 bis zum %2.",
+     u"Сохранённые розыгрыши этой лотереи: с %1 по %2."},
+    {u"VIEW_NO_STORED_DRAWS", u"This lottery has no stored draws yet.",
+     u"Für diese Lotterie sind noch keine Ziehungen gespeichert.",
+     u"Для этой лотереи ещё нет сохранённых розыгрышей."},
 };
 
 } // namespace

@@ -225,4 +225,18 @@ inline const TExpectedText kExpectedTexts[] = {
     {"CHART_SAVE_IMAGE_TITLE", "Save image", "Bild speichern", "Сохранить изображение"},
     {"CHART_PNG_FILTER", "PNG images (*.png)", "PNG-Bilder (*.png)", "Изображения PNG (*.png)"},
     {"CHART_SVG_FILTER", "SVG images (*.svg)", "SVG-Bilder (*.svg)", "Изображения SVG (*.svg)"},
+    // The views: a change of rules within the period, and a period without draws.
+    {"VIEW_RULES_CHANGED", "Rules changed on %1: %2", "Regeländerung am %1: %2",
+     "Смена правил %1: %2"},
+    {"VIEW_RULES_CHANGED_MANY", "Rule changes in this period: %1; the latest on %2: %3",
+     "Regeländerungen im Zeitraum: %1; zuletzt am %2: %3",
+     "Смен правил за период: %1; последняя %2: %3"},
+    {"VIEW_NO_DRAWS", "No draws between %1 and %2.", "Keine Ziehungen zwischen dem %1 und dem %2.",
+     "Нет розыгрышей с %1 по %2."},
+    {"VIEW_STORED_DRAWS", "Stored draws of this lottery: %1 - %2.",
+     "Gespeicherte Ziehungen dieser Lotterie: vom %1 bis zum %2.",
+     "Сохранённые розыгрыши этой лотереи: с %1 по %2."},
+    {"VIEW_NO_STORED_DRAWS", "This lottery has no stored draws yet.",
+     "Für diese Lotterie sind noch keine Ziehungen gespeichert.",
+     "Для этой лотереи ещё нет сохранённых розыгрышей."},
 };

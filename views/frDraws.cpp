@@ -224,6 +224,7 @@ TfrmDraws::TfrmDraws(QWidget* AParent) : TfrView(AParent)
     // A range of rows may be marked; Edit takes the current one.
     grdData->setSelectionMode(QAbstractItemView::ContiguousSelection);
     layout->addWidget(grdData, 1);
+    SetNoDrawsHost(grdData);
     connect(grdData->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& ACurrent) { grdDataSelectCell(ACurrent); });
 

@@ -166,6 +166,7 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : TfrView(AParent)
     grdData->horizontalHeader()->setSectionsClickable(false);
     grdData->horizontalHeader()->setHighlightSections(false);
     layout->addWidget(grdData, 1);
+    SetNoDrawsHost(grdData);
 
     connect(btnSingles, &QPushButton::clicked, this, [this] { SetSingle(); });
     connect(btnPairs, &QPushButton::clicked, this, [this] { SetPairs(); });

@@ -61,6 +61,8 @@ void TfrmGaps::CreateControls()
     for (QWidget* sheet : {tbsTable, tbsChart, tbsHeatMap})
         pgcGaps->addTab(sheet, QString());
     pgcGaps->setCurrentIndex(0);
+    // Over the sheets, not inside one: the note stays whichever sheet is open.
+    SetNoDrawsHost(pgcGaps);
 
     auto* table = new QHBoxLayout(tbsTable);
     table->setContentsMargins(0, 0, 0, 0);

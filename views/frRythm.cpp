@@ -189,6 +189,7 @@ void TfrmRythm::CreateControls()
     lblUniformityHint = hint(QStringLiteral("lblUniformityHint"), false);
     right->addStretch(1);
     container->addWidget(pnlTop);
+    SetNoDrawsHost(DBGrid);
 
     ChartRythm = Named(new QChartView(pnlContainer), QStringLiteral("ChartRythm"));
     TChartActions::Install(ChartRythm, [this] {
