@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
         "is never stored beside them. The rows may come in any order.\n"
         "By default nothing is stored when any row is invalid or in conflict.\n"
         "The whole file is checked first; then the draws are stored by date, in batches of\n"
-        "1,000. When storing fails (a full disk), the batches before are kept and the error\n"
+        "10,000. When storing fails (a full disk), the batches before are kept and the error\n"
         "names the dates that were not stored; running the import again adds them.\n\n"
         "Exit status: 0 when the file was imported as asked, 1 when rows were invalid,\n"
         "2 when the command line was wrong (an unknown option, an option given twice or\n"

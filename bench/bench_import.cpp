@@ -196,12 +196,9 @@ int Run(QCoreApplication& AApp)
         {QStringLiteral("2,000 rows, oldest first"), 2000, draws(2000, TOrder::OldestFirst)});
     cases.push_back(
         {QStringLiteral("2,000 rows, newest first"), 2000, draws(2000, TOrder::NewestFirst)});
-    if (large > 0) {
-        cases.push_back({Grouped(large) + QStringLiteral(" rows, oldest first"), large,
-                         draws(large, TOrder::OldestFirst)});
+    if (large > 0)
         cases.push_back({Grouped(large) + QStringLiteral(" rows, newest first"), large,
                          draws(large, TOrder::NewestFirst)});
-    }
     if (parser.isSet(millionOption))
         cases.push_back({QStringLiteral("1,000,000 rows, newest first"), 1000000,
                          draws(1000000, TOrder::NewestFirst)});

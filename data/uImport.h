@@ -28,7 +28,10 @@ struct TImportOptions
     QList<TImportColumn> Columns; // empty: the date first, then the numbers
     bool SkipInvalid = false;     // store the valid rows even when others are invalid
     bool DryRun = false;          // store nothing
-    int BatchSize = 1000;         // draws per transaction while storing
+    // Draws per transaction while storing. Each commit writes out every index page that its
+    // draws touched, and the pages of pairs and triplets are many: batches of 1,000 cost about
+    // a third more page writes than one transaction, batches of 10,000 a few per cent.
+    int BatchSize = 10000;
 };
 
 struct TImportRow
@@ -125,8 +128,9 @@ public:
     // stored unless SkipInvalid; DryRun stores nothing at all. The whole file is read and
     // checked before the first draw is stored; it is read line by line and only a small record
     // of each valid row is held. The rows go in by date, in transactions of BatchSize draws: a
-    // failure while storing (a full disk) loses the current batch only, and StoreError and
-    // NotStored... say what was left out. Throws EDrawscopeError when the file cannot be read.
+    // failure while storing (a full disk) loses the current batch only, and StoreError and the
+    // NotStored fields say what was left out. Throws EDrawscopeError when the file cannot be
+    // read. A line longer than MaxLineLength is an invalid row, read past without being held.
     // A request to end the process (TShutdownSignals) stops it between two draws: the draws
     // stored until then are committed and counted in Added, and Interrupted names the signal.
     static TImportResult Import(const QString& AConnectionName, const TLottery& ALottery,
