@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -39,32 +40,28 @@ enum class TOrder
     NewestFirst,
 };
 
-// ACount rows of the daily game, one a day from kFirstDay, the same for the same count.
+// ACount rows of the daily game, one a day from kFirstDay, the same for the same count. Written
+// as they are made: this process stays small, since a child started from it begins with its
+// peak memory (the peak of a process is kept across exec).
 void WriteDraws(const QString& APath, int ACount, TOrder AOrder)
 {
     QFile file(APath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         Fail(QStringLiteral("cannot write ") + APath);
     std::mt19937 random(77u + quint32(ACount));
-    QList<QByteArray> rows;
-    rows.reserve(ACount);
+    file.write("date,n1,n2,n3,n4,n5\n");
     for (int i = 0; i < ACount; ++i) {
-        QList<int> pool;
-        for (int x = 1; x <= 39; ++x)
-            pool.append(x);
-        QByteArray row = kFirstDay.addDays(i).toString(Qt::ISODate).toLatin1();
+        const int day = AOrder == TOrder::OldestFirst ? i : ACount - 1 - i;
+        int pool[39];
+        std::iota(std::begin(pool), std::end(pool), 1);
+        QByteArray row = kFirstDay.addDays(day).toString(Qt::ISODate).toLatin1();
         for (int k = 0; k < 5; ++k) {
             std::uniform_int_distribution<int> any(k, 38);
             std::swap(pool[k], pool[any(random)]);
             row += ',' + QByteArray::number(pool[k]);
         }
-        rows.append(row + '\n');
+        file.write(row + '\n');
     }
-    file.write("date,n1,n2,n3,n4,n5\n");
-    if (AOrder == TOrder::NewestFirst)
-        std::reverse(rows.begin(), rows.end());
-    for (const QByteArray& row : std::as_const(rows))
-        file.write(row);
 }
 
 // Two good rows around one line of ALength characters that is no row at all.
@@ -138,6 +135,7 @@ struct TCase
     QString Name;
     int Rows = 0; // data rows of the file
     std::function<void(const QString&)> Write;
+    QStringList Options = {};
 };
 
 } // namespace
@@ -147,7 +145,8 @@ int Run(QCoreApplication& AApp)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Times drawscope-import on generated files of a daily game (five of 1-39), each on a\n"
-        "fresh database: rows per second and the importer's peak memory (resident set).\n"
+        "fresh database: rows per second and the importer's peak memory (resident set); a dry\n"
+        "run of 1,000,000 rows shows what reading and checking alone cost.\n"
         "Aims: the same time whatever the order of the rows; memory flat in the file's size;\n"
         "at least 2,000 rows/s on 1,000,000 rows; a 10 MB line refused with small memory."));
     parser.addHelpOption();
@@ -199,6 +198,11 @@ int Run(QCoreApplication& AApp)
     if (large > 0)
         cases.push_back({Grouped(large) + QStringLiteral(" rows, newest first"), large,
                          draws(large, TOrder::NewestFirst)});
+    // Reading and checking alone: the importer's own memory, without the engine's writes.
+    cases.push_back({QStringLiteral("1,000,000 rows, newest first, --dry-run"),
+                     1000000,
+                     draws(1000000, TOrder::NewestFirst),
+                     {QStringLiteral("--dry-run")}});
     if (parser.isSet(millionOption))
         cases.push_back({QStringLiteral("1,000,000 rows, newest first"), 1000000,
                          draws(1000000, TOrder::NewestFirst)});
@@ -218,10 +222,11 @@ int Run(QCoreApplication& AApp)
         if (!QFile::copy(templatePath, database))
             Fail(QStringLiteral("cannot copy the database to ") + database);
         QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-        const TRun run = RunImporter(
-            parser.value(importerOption),
-            {QStringLiteral("--lottery"), kDaily, QStringLiteral("--database"), database, csv},
-            dir.filePath(QStringLiteral("import-%1.log").arg(i)));
+        const TRun run = RunImporter(parser.value(importerOption),
+                                     QStringList{QStringLiteral("--lottery"), kDaily,
+                                                 QStringLiteral("--database"), database, csv}
+                                         << c.Options,
+                                     dir.filePath(QStringLiteral("import-%1.log").arg(i)));
         table.Add({c.Name, QString::number(run.ExitCode), QString::number(run.Seconds, 'f', 2),
                    Grouped(qint64(c.Rows / std::max(run.Seconds, 1e-9))),
                    QString::number(run.PeakKb / 1024.0, 'f', 1),
@@ -231,7 +236,10 @@ int Run(QCoreApplication& AApp)
         QFile::remove(csv);
         QFile::remove(database);
     }
-    std::printf("%s\n", qPrintable(parser.value(importerOption)));
+    // What a child of this process starts with: figures near it tell nothing of the importer.
+    const TRun floor = RunImporter(QStringLiteral("/bin/true"), {}, QStringLiteral("/dev/null"));
+    std::printf("%s (peak memory of a child that does nothing: %.1f MB)\n",
+                qPrintable(parser.value(importerOption)), floor.PeakKb / 1024.0);
     table.Print();
     return 0;
 }
