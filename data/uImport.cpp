@@ -557,7 +557,9 @@ QDate TCsvDrawReader::ParseDate(const QString& AText, const QString& ADateFormat
     }
     if (format == QLatin1String("d month yyyy"))
         return ParseWrittenDate(AText);
-    const QChar separator = format.at(format.indexOf(QRegularExpression(QStringLiteral("[^a-z]"))));
+    // Compiled once: a file of a million rows reads a million dates.
+    static const QRegularExpression notALetter(QStringLiteral("[^a-z]"));
+    const QChar separator = format.at(format.indexOf(notALetter));
     const QStringList parts = AText.split(separator);
     const QStringList names = format.split(separator);
     if (parts.size() != 3 || names.size() != 3)
