@@ -75,7 +75,10 @@ int main(int argc, char* argv[])
         "A draw that is stored already (same lottery, date and numbers) is skipped; a row\n"
         "whose date holds other numbers (stored, or in an earlier row) is a conflict and\n"
         "is never stored beside them. The rows may come in any order.\n"
-        "By default nothing is stored when any row is invalid or in conflict.\n\n"
+        "By default nothing is stored when any row is invalid or in conflict.\n"
+        "The whole file is checked first; then the draws are stored by date, in batches of\n"
+        "10,000. When storing fails (a full disk), the batches before are kept and the error\n"
+        "names the dates that were not stored; running the import again adds them.\n\n"
         "Exit status: 0 when the file was imported as asked, 1 when rows were invalid,\n"
         "2 when the command line was wrong (an unknown option, an option given twice or\n"
         "without its value, no lottery or no file), 3 when the file, the lottery or the\n"
@@ -205,7 +208,18 @@ int main(int argc, char* argv[])
                   .arg(added)
                   .arg(result.Duplicates)
                   .arg(result.Rejected));
-        if (result.Interrupted) {
+        if (!result.StoreError.isEmpty()) {
+            // The batches before the failure are committed; a second run skips them.
+            Print(stderr, QStringLiteral("Error: %1\n").arg(result.StoreError));
+            Print(stderr,
+                  QStringLiteral("%1 draws stored; %2 draws dated %3 to %4 were not stored: "
+                                 "run the import again to add them.\n")
+                      .arg(result.Added)
+                      .arg(result.NotStored)
+                      .arg(result.NotStoredFrom.toString(Qt::ISODate),
+                           result.NotStoredTo.toString(Qt::ISODate)));
+            rc = cannotImport;
+        } else if (result.Interrupted) {
             Print(stderr, QStringLiteral("Interrupted (SIG%1): %2 draws stored; run the import "
                                          "again to add the rest.\n")
                               .arg(QString::fromLatin1(sigabbrev_np(result.Interrupted)))

@@ -28,6 +28,10 @@ struct TImportOptions
     QList<TImportColumn> Columns; // empty: the date first, then the numbers
     bool SkipInvalid = false;     // store the valid rows even when others are invalid
     bool DryRun = false;          // store nothing
+    // Draws per transaction while storing. Each commit writes out every index page that its
+    // draws touched, and the pages of pairs and triplets are many: batches of 1,000 cost about
+    // a third more page writes than one transaction, batches of 10,000 a few per cent.
+    int BatchSize = 10000;
 };
 
 struct TImportRow
@@ -54,6 +58,10 @@ struct TParsedFile
 class TCsvDrawReader
 {
 public:
+    // The longest line read, in characters: a row of draws is far shorter, and a longer line
+    // (a file that is no CSV, a value pasted over and over) is refused without being held.
+    static constexpr int MaxLineLength = 65536;
+
     // The date forms understood, and what --date-format takes. "d month yyyy" is a date
     // written out in English ("Friday 31st December 2004", "5 Jan 2024"); it and the first
     // three are told apart by themselves, while dd/mm/yyyy must be asked for.
@@ -93,12 +101,19 @@ public:
 struct TImportResult
 {
     int Read = 0;
-    int Added = 0;      // stored, or that would be stored in a dry run
+    int Added = 0;      // stored, or that would be stored in a dry run; stored only after a
+                        // failure or an interruption
     int Duplicates = 0; // already stored (or twice in the file), skipped
     int Rejected = 0;   // invalid rows, and rows whose date holds other numbers (conflicts)
     QList<TImportProblem> Problems;
     bool Stored = false; // whether anything was written
     int Interrupted = 0; // the signal that stopped the storing between two draws, or 0
+    // Why a batch of draws could not be stored (with the line that failed), or empty. The
+    // batches before it are stored; that batch and the draws after it are not.
+    QString StoreError;
+    int NotStored = 0; // draws left out by the failure
+    QDate NotStoredFrom;
+    QDate NotStoredTo;
 };
 
 class TDrawImporter
@@ -110,10 +125,14 @@ public:
     // checked against the rules of its date. A row whose date holds a stored draw (or an
     // earlier row of the file) with the same numbers is skipped; one whose date holds other
     // numbers is a conflict, an invalid row that names both. With invalid rows nothing is
-    // stored unless SkipInvalid; DryRun stores nothing at all. The rows go in by date, all in
-    // one transaction. Throws EDrawscopeError when the file cannot be read. A request to end
-    // the process (TShutdownSignals) stops it between two draws: the draws stored until then
-    // are committed and counted in Added, and Interrupted names the signal.
+    // stored unless SkipInvalid; DryRun stores nothing at all. The whole file is read and
+    // checked before the first draw is stored; it is read line by line and only a small record
+    // of each valid row is held. The rows go in by date, in transactions of BatchSize draws: a
+    // failure while storing (a full disk) loses the current batch only, and StoreError and the
+    // NotStored fields say what was left out. Throws EDrawscopeError when the file cannot be
+    // read. A line longer than MaxLineLength is an invalid row, read past without being held.
+    // A request to end the process (TShutdownSignals) stops it between two draws: the draws
+    // stored until then are committed and counted in Added, and Interrupted names the signal.
     static TImportResult Import(const QString& AConnectionName, const TLottery& ALottery,
                                 const QString& AFile, const TImportOptions& AOptions,
                                 const TProgress& AProgress = {});

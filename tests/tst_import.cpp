@@ -105,6 +105,11 @@ private slots:
     void conflictsAreReportedAndNeverStored();
     void rowsOutOfOrderAreStoredByDate();
     void importsARealResultsFileAsItComes();
+    void anyOrderOfTheRowsGivesTheSameDatabase_data();
+    void anyOrderOfTheRowsGivesTheSameDatabase();
+    void aFailingBatchKeepsTheBatchesBefore();
+    void theFileIsReadLineByLine_data();
+    void theFileIsReadLineByLine();
 };
 
 void TestImport::readsTheUsualForms_data()
@@ -908,6 +913,216 @@ void TestImport::importsARealResultsFileAsItComes()
     QCOMPARE(skipped.ExitCode, 0);
     TDatabase::Open(db.ConnectionName(), db.Path(), QString());
     QCOMPARE(CountDraws(db.ConnectionName(), powerball), 6);
+}
+
+// Draws of Eurojackpot, one a week from 2025-01-03, as rows of a file in the order of AOrder
+// (indexes into the draws).
+QByteArray WeeklyRows(const QList<int>& AOrder)
+{
+    QByteArray csv;
+    for (int i : AOrder) {
+        const int n = 1 + (i * 7) % 45;
+        csv += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,12\n")
+                   .arg(QDate(2025, 1, 3).addDays(7 * i).toString(Qt::ISODate))
+                   .arg(n)
+                   .arg(n + 1)
+                   .arg(n + 2)
+                   .arg(n + 3)
+                   .arg(49 + i % 2)
+                   .arg(1 + i % 11)
+                   .toUtf8();
+    }
+    return csv;
+}
+
+// The draws as stored, with their ids: the same text for the same draws stored in the same
+// order.
+QString StoredDraws(const QString& AConnection)
+{
+    TQuery query(AConnection);
+    query.SetSQL("SELECT id, draw_date, main_numbers, extra_numbers, seq FROM draws "
+                 "WHERE lottery_id = 2 ORDER BY id");
+    query.Open();
+    QStringList draws;
+    for (const TRow& row : query.Rows())
+        draws.append(QStringLiteral("%1 %2 %3+%4 #%5")
+                         .arg(row.Int("id"))
+                         .arg(row.Date("draw_date").toString(Qt::ISODate), row.Text("main_numbers"),
+                              row.Text("extra_numbers"))
+                         .arg(row.Int("seq")));
+    return draws.join('\n');
+}
+
+void TestImport::anyOrderOfTheRowsGivesTheSameDatabase_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<int>("batch");
+    const int count = 40;
+    QList<int> oldest;
+    for (int i = 0; i < count; ++i)
+        oldest.append(i);
+    QList<int> newest(oldest.crbegin(), oldest.crend());
+    QList<int> shuffled;
+    for (int i = 0; i < count; ++i)
+        shuffled.append((i * 17) % count); // 17 and 40 share no factor: each index once
+    QTest::newRow("oldest first, one batch") << oldest << 1000;
+    QTest::newRow("newest first, one batch") << newest << 1000;
+    QTest::newRow("newest first, batches of 7") << newest << 7;
+    QTest::newRow("shuffled, batches of 7") << shuffled << 7;
+    QTest::newRow("shuffled, one draw a batch") << shuffled << 1;
+}
+
+void TestImport::anyOrderOfTheRowsGivesTheSameDatabase()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(int, batch);
+    QList<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    QTemporaryDir dir;
+    // A stored draw in the middle: the file adds draws before and after it.
+    const QByteArray middle = WeeklyRows({20});
+    TTestDatabase expected;
+    QCOMPARE(TDrawImporter::Import(expected.ConnectionName(), kEurojackpot,
+                                   WriteFile(dir, "middle.csv", middle), TImportOptions())
+                 .Added,
+             1);
+    QCOMPARE(TDrawImporter::Import(expected.ConnectionName(), kEurojackpot,
+                                   WriteFile(dir, "sorted.csv", WeeklyRows(sorted)),
+                                   TImportOptions())
+                 .Added,
+             int(order.size()) - 1);
+
+    TTestDatabase db;
+    TImportOptions options;
+    options.BatchSize = batch;
+    QCOMPARE(TDrawImporter::Import(db.ConnectionName(), kEurojackpot,
+                                   WriteFile(dir, "middle.csv", middle), options)
+                 .Added,
+             1);
+    const TImportResult result = TDrawImporter::Import(
+        db.ConnectionName(), kEurojackpot, WriteFile(dir, "a.csv", WeeklyRows(order)), options);
+    QCOMPARE(result.Added, int(order.size()) - 1);
+    QCOMPARE(result.Duplicates, 1);
+    QVERIFY(result.StoreError.isEmpty());
+    QCOMPARE(StoredDraws(db.ConnectionName()), StoredDraws(expected.ConnectionName()));
+    CompareAllStatistics(db.ConnectionName(), 2, QDate(2025, 1, 1), QDate(2025, 12, 31));
+    CompareAllStatistics(db.ConnectionName(), 2, QDate(2025, 3, 1), QDate(2025, 6, 30));
+}
+
+void TestImport::aFailingBatchKeepsTheBatchesBefore()
+{
+    TTestDatabase db;
+    QTemporaryDir dir;
+    // Ten draws, newest first; the seventh by date is refused by the engine, as a full disk
+    // would refuse it.
+    QList<int> newest;
+    for (int i = 9; i >= 0; --i)
+        newest.append(i);
+    const QString file = WriteFile(dir, "a.csv", WeeklyRows(newest));
+    const QDate seventh = QDate(2025, 1, 3).addDays(7 * 6);
+    db.Exec(QStringLiteral("ALTER TABLE draws ADD CONSTRAINT ck_refused CHECK (draw_date <> '%1')")
+                .arg(seventh.toString(Qt::ISODate)));
+    TImportOptions options;
+    options.BatchSize = 3;
+    const TImportResult failed =
+        TDrawImporter::Import(db.ConnectionName(), kEurojackpot, file, options);
+    // Two whole batches are kept; the third is lost whole, and the draws after it never go in.
+    QCOMPARE(failed.Added, 6);
+    QVERIFY(failed.Stored);
+    QCOMPARE(failed.NotStored, 4);
+    QCOMPARE(failed.NotStoredFrom, seventh);
+    QCOMPARE(failed.NotStoredTo, QDate(2025, 1, 3).addDays(7 * 9));
+    QVERIFY2(failed.StoreError.startsWith("Line 4: ") && failed.StoreError.contains("CK_REFUSED"),
+             qPrintable(failed.StoreError));
+    QCOMPARE(CountDraws(db.ConnectionName(), 2), 6);
+    CompareAllStatistics(db.ConnectionName(), 2, QDate(2025, 1, 1), QDate(2025, 12, 31));
+
+    // The same from the command line: the error, what was kept, what was not.
+    TTestDatabase other;
+    other.Exec(QStringLiteral("ALTER TABLE draws ADD CONSTRAINT ck_refused CHECK (draw_date <> "
+                              "'%1')")
+                   .arg(QDate(2025, 1, 3).toString(Qt::ISODate)));
+    TDatabase::Close(other.ConnectionName());
+    const TRun run = RunImporter({"--lottery", "2", "--database", other.Path(), file});
+    QCOMPARE(run.ExitCode, 3);
+    QVERIFY2(run.Err.contains("Error: Line 10: ") &&
+                 run.Err.contains("0 draws stored; 10 draws dated 2025-01-03 to 2025-03-07 were "
+                                  "not stored: run the import again to add them."),
+             qPrintable(run.Err));
+    TDatabase::Open(other.ConnectionName(), other.Path(), QString());
+    QCOMPARE(CountDraws(other.ConnectionName(), 2), 0);
+
+    // Once the cause is gone, a second run adds the rest and skips what is stored.
+    db.Exec(QStringLiteral("ALTER TABLE draws DROP CONSTRAINT ck_refused"));
+    const TImportResult again =
+        TDrawImporter::Import(db.ConnectionName(), kEurojackpot, file, options);
+    QCOMPARE(again.Added, 4);
+    QCOMPARE(again.Duplicates, 6);
+    QVERIFY(again.StoreError.isEmpty());
+    QCOMPARE(CountDraws(db.ConnectionName(), 2), 10);
+    CompareAllStatistics(db.ConnectionName(), 2, QDate(2025, 1, 1), QDate(2025, 12, 31));
+}
+
+void TestImport::theFileIsReadLineByLine_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("added");        // with --skip-invalid
+    QTest::addColumn<QString>("problems"); // "line: reason; ..."
+    const QByteArray row = "2025-03-07,5,12,23,34,45,3,9";
+    const QByteArray bad = "2025-03-14,1,2,3,4,51,12";
+    const QString badReason = "main number 5: 51 is outside 1-50";
+    const QString tooLong = QStringLiteral("the line is longer than %1 characters; a row of draws "
+                                           "is far shorter")
+                                .arg(TCsvDrawReader::MaxLineLength);
+    const int limit = TCsvDrawReader::MaxLineLength;
+    QTest::newRow("a line as long as allowed")
+        << row + QByteArray(limit - row.size(), ' ') + "\n" + bad + "\n"
+        << 1 << "2: " + badReason;
+    QTest::newRow("a line one character longer")
+        << row + QByteArray(limit + 1 - row.size(), ' ') + "\n" + bad + "\n"
+        << 0 << "1: " + tooLong + "; 2: " + badReason;
+    QTest::newRow("a line of 10 MB between rows")
+        << row + "\n2025-03-14," + QByteArray(10 << 20, '7') + "\n" + bad + "\n"
+        << 1 << "2: " + tooLong + "; 3: " + badReason;
+    QTest::newRow("a file of one long line without a break")
+        << QByteArray(3 * limit, ',') << 0 << "1: " + tooLong;
+    // The file is read in pieces of 64 KiB: a break of two characters across two pieces is one.
+    QByteArray header = "date,numbers";
+    header += QByteArray(64 * 1024 - 1 - header.size(), ' ');
+    QTest::newRow("\\r\\n across two pieces of the file")
+        << header + "\r\n" + row + "\r\n" + bad + "\r\n"
+        << 1 << "3: " + badReason;
+    QTest::newRow("\\r alone ends a line")
+        << header + "\r" + row + "\r" + bad << 1 << "3: " + badReason;
+    QByteArray le("\xFF\xFE", 2);
+    for (const QChar c : QString::fromLatin1(row + "\n" + bad + "\n"))
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QTest::newRow("UTF-16 with its mark") << le << 1 << "2: " + badReason;
+    // A character of several bytes across two pieces of the file.
+    QByteArray spread = "2025-03-07,5,12,23,34,45,3,";
+    spread +=
+        QByteArray(64 * 1024 - 1 - spread.size(), ' ') + "\xC3\xBC\n2025-03-14,1,2,3,4,50,12\n";
+    QTest::newRow("a character across two pieces")
+        << spread << 1 << QStringLiteral("1: extra number 2: \"\u00FC\" is not a whole number");
+}
+
+void TestImport::theFileIsReadLineByLine()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(int, added);
+    QFETCH(QString, problems);
+    TTestDatabase db;
+    QTemporaryDir dir;
+    TImportOptions options;
+    options.SkipInvalid = true;
+    const TImportResult result = TDrawImporter::Import(db.ConnectionName(), kEurojackpot,
+                                                       WriteFile(dir, "a.csv", csv), options);
+    QStringList found;
+    for (const TImportProblem& p : result.Problems)
+        found.append(QStringLiteral("%1: %2").arg(p.Line).arg(p.Reason));
+    QCOMPARE(found.join("; "), problems);
+    QCOMPARE(result.Added, added);
+    QCOMPARE(CountDraws(db.ConnectionName(), 2), added);
 }
 
 QTEST_GUILESS_MAIN(TestImport)
