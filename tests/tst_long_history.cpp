@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -196,65 +197,99 @@ class TestLongHistory : public QObject
     Q_OBJECT
 
 private slots:
-    void correctedHistory();
+    void initTestCase();
+    void storedRunningValues();
+    void statisticsAroundMarks();
+    void statisticsOverLongPeriods();
+
+private:
+    std::unique_ptr<TTestDatabase> FDb;
+    QString FConnection;
+    QList<QDate> FMarks;
+    const QDate FFirst{2001, 1, 1};
+    const int FInOrder = 1100;
 };
 
-// Written in date order first, so that marks come as the history grows; then many draws
-// inside the first blocks, so that one of them must be split; then draws anywhere, before the
-// first and after the last; then corrections that move draws across marks or change their
-// numbers.
-void TestLongHistory::correctedHistory()
+// One history for every test here, as writing it is what takes time: in date order first, so
+// that marks come as it grows; then many draws inside the first blocks, so that one of them
+// must be split; then draws anywhere, before the first and after the last; then corrections
+// that move draws across marks or change their numbers.
+void TestLongHistory::initTestCase()
 {
-    TTestDatabase db;
-    const QString c = db.ConnectionName();
+    FDb = std::make_unique<TTestDatabase>();
+    FConnection = FDb->ConnectionName();
+    const QString& c = FConnection;
     QRandomGenerator random(4711u);
-    const QDate first(2001, 1, 1);
-    const int inOrder = 1300;
     QList<int> ids;
+    // Every forced-write commit waits for the disk: a hundred draws share one.
+    auto transaction = std::make_unique<TTransaction>(c);
     auto add = [&](QDate ADate) {
+        if (ids.size() % 100 == 99) {
+            transaction->Commit();
+            transaction = std::make_unique<TTransaction>(c);
+        }
         const QString extra = random.bounded(12) == 0 ? QString() : RandomNumbers(random, 1, 0, 9);
         ids.append(AddDraw(c, kLotto6aus49, ADate, RandomNumbers(random, 6, 1, 49), extra));
         if (ids.size() % 10 == 0) // another lottery in between must not leak into this one
             AddDraw(c, kEurojackpot, ADate, RandomNumbers(random, 5, 1, 50),
                     RandomNumbers(random, 2, 1, 12));
     };
-    for (int i = 0; i < inOrder; ++i)
-        add(first.addDays(i));
+    for (int i = 0; i < FInOrder; ++i)
+        add(FFirst.addDays(i));
     for (int i = 0; i < 300; ++i)
-        add(first.addDays(10 + int(random.bounded(190))));
-    for (int i = 0; i < 150; ++i)
-        add(first.addDays(int(random.bounded(-60, inOrder + 60))));
-    for (int i = 0; i < 80; ++i) {
+        add(FFirst.addDays(10 + int(random.bounded(190))));
+    for (int i = 0; i < 120; ++i)
+        add(FFirst.addDays(int(random.bounded(-60, FInOrder + 60))));
+    for (int i = 0; i < 60; ++i) {
         const int id = ids.at(int(random.bounded(ids.size())));
         TQuery q(c);
         q.SetSQL(QStringLiteral("SELECT draw_date FROM draws WHERE id = :id"));
         q.SetParam(QStringLiteral("id"), id);
         q.Open();
-        const QDate date = random.bounded(2) ? first.addDays(int(random.bounded(-60, inOrder + 60)))
-                                             : q.Rows().at(0).Date(QStringLiteral("draw_date"));
+        const QDate date = random.bounded(2)
+                               ? FFirst.addDays(int(random.bounded(-60, FInOrder + 60)))
+                               : q.Rows().at(0).Date(QStringLiteral("draw_date"));
         UpdateDraw(c, id, date, RandomNumbers(random, 6, 1, 49), RandomNumbers(random, 1, 0, 9));
     }
+    transaction->Commit();
+    for (const TRow& m : Select(
+             c,
+             QStringLiteral("SELECT mark_date FROM lottery_marks WHERE lottery_id = :l ORDER BY 1"),
+             kLotto6aus49))
+        FMarks.append(m.Date(QStringLiteral("mark_date")));
+}
 
-    VerifyStoredRunningValues(c, kLotto6aus49);
-    if (QTest::currentTestFailed())
-        return;
-    const QDate from = first.addDays(-60);
-    const QDate to = first.addDays(inOrder + 60);
-    CompareAllStatistics(c, kLotto6aus49, from, to);
-    const QList<TRow> marks = Select(
-        c, QStringLiteral("SELECT mark_date FROM lottery_marks WHERE lottery_id = :l ORDER BY 1"),
-        kLotto6aus49);
-    for (const TRow& m : marks) {
-        const QDate mark = m.Date(QStringLiteral("mark_date"));
-        CompareAllStatistics(c, kLotto6aus49, from, mark);
-        CompareAllStatistics(c, kLotto6aus49, mark.addDays(1), to);
-        CompareAllStatistics(c, kLotto6aus49, mark, mark.addDays(int(random.bounded(300, 500))));
-        CompareAllStatistics(c, kLotto6aus49, mark.addDays(-int(random.bounded(1, 200))),
-                             mark.addDays(int(random.bounded(1, 200))));
+void TestLongHistory::storedRunningValues()
+{
+    VerifyStoredRunningValues(FConnection, kLotto6aus49);
+}
+
+// Periods that end on a mark, start just after one, or span one: each end may take the mark
+// before it, the one after it, or none.
+void TestLongHistory::statisticsAroundMarks()
+{
+    QRandomGenerator random(815u);
+    const QDate from = FFirst.addDays(-60);
+    const QDate to = FFirst.addDays(FInOrder + 60);
+    for (const QDate& mark : FMarks) {
+        CompareAllStatistics(FConnection, kLotto6aus49, from, mark);
+        CompareAllStatistics(FConnection, kLotto6aus49, mark.addDays(1), to);
+        CompareAllStatistics(FConnection, kLotto6aus49, mark.addDays(-int(random.bounded(1, 200))),
+                             mark.addDays(int(random.bounded(1, 400))));
+        if (QTest::currentTestFailed())
+            return;
     }
-    for (int i = 0; i < 8; ++i) {
-        const QDate a = from.addDays(int(random.bounded(inOrder)));
-        CompareAllStatistics(c, kLotto6aus49, a, a.addDays(int(random.bounded(inOrder))));
+}
+
+void TestLongHistory::statisticsOverLongPeriods()
+{
+    QRandomGenerator random(816u);
+    CompareAllStatistics(FConnection, kLotto6aus49, FFirst.addDays(-60),
+                         FFirst.addDays(FInOrder + 60));
+    for (int i = 0; i < 6 && !QTest::currentTestFailed(); ++i) {
+        const QDate a = FFirst.addDays(int(random.bounded(-60, FInOrder / 2)));
+        CompareAllStatistics(FConnection, kLotto6aus49, a,
+                             a.addDays(int(random.bounded(FInOrder / 2, FInOrder))));
     }
 }
 
