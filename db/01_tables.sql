@@ -112,9 +112,9 @@ CREATE TABLE draw_triplets (
    add_draw sets a mark once 256 draws have come after the last one; a block between two marks
    that grows past twice that is split. Triplets are many (18,424 of 6/49) and a period reads
    all of a mark's: they are kept at about every fourth mark only (lottery_marks.triplets), at
-   least 1,024 draws after the last such mark or where two of them lie 2,048 draws apart. A correction changes the rows of the marks after it,
-   one row per mark for each number, pair and triplet it touches, and a number's sq_sum where a
-   gap changes. A mark may lose every draw of its block; it then equals the mark before it.
+   least 1,024 draws after the last such mark or where two of them lie 2,048 draws apart.
+   A correction changes the rows of the marks after it, one row per mark for each number, pair
+   and triplet it touches, and a number's sq_sum where a gap changes. A mark may lose every draw of its block; it then equals the mark before it.
    Rows of numbers are read one number at a time, rows of pairs and triplets a mark at a time:
    hence the order of the keys. A row whose cnt has come down to 0 may stay. */
 CREATE TABLE lottery_marks (
