@@ -33,6 +33,28 @@ struct THistory
 
 using TTable = std::vector<std::vector<double>>;
 
+// The figures of the summary table, in ms; below 0 where not measured.
+struct TKeyFigures
+{
+    double WholeReadMs = -1;
+    double TripletsWholeMs = -1;
+    double TimelineWholeMs = -1;
+    double PairsYearMs = -1;
+    double TripletsYearMs = -1;
+    double TimelineYearMs = -1;
+    double MoveMs = -1;        // update_draw moving the middle draw by kMoveDays
+    double CommitFloorMs = -1; // one changed row and a forced-write commit
+    double AddNewestMs = -1;   // add_draw + commit of the newest draw, median
+    double AddNewestMaxMs = -1;
+    double AddNewestMeanMs = -1;
+    double BytesPer1000 = -1;
+};
+
+// A correction that moves a draw by this many days, and the newest draws added one by one:
+// enough of them that an add which does more than its own rows shows in the maximum and mean.
+const int kMoveDays = 200;
+const int kNewestAdds = 256;
+
 volatile size_t gSink = 0; // keeps the timed in-memory results alive
 
 double Median(std::vector<double> AValues)
@@ -56,7 +78,7 @@ THistory ReadHistory(const TShape& AShape, int ALottery)
         draws.append({r.Int(QStringLiteral("id")), r.Date(QStringLiteral("draw_date")),
                       TNumberUtils::ParseNumbers(r.Text(QStringLiteral("main_numbers"))),
                       TNumberUtils::ParseNumbers(r.Text(QStringLiteral("extra_numbers")))});
-    const TRefLottery lottery{AShape.MainStart, AShape.MainFinish, AShape.ExtraCount,
+    const TRefLottery lottery{AShape.MainStart,  AShape.MainFinish,  AShape.ExtraCount,
                               AShape.ExtraStart, AShape.ExtraFinish, {}};
     return {AShape, ALottery, draws, TStatisticsReference(lottery, draws)};
 }
@@ -330,7 +352,7 @@ double RoundTripMs(int ARepeats)
 }
 
 void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& ALabel,
-                    std::vector<TMiss>& AMisses)
+                    std::vector<TMiss>& AMisses, TKeyFigures& AFigures)
 {
     const QDate first = H.Draws.front().Date;
     const QDate last = H.Draws.back().Date;
@@ -363,6 +385,9 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
         const TTiming read =
             TimeSelect(readSql, readParams, {QStringLiteral("n")}, AOptions.Repeats);
         const bool readSame = !read.Table.empty() && read.Table[0][0] == double(draws);
+        const bool whole = period.From == first;
+        if (whole)
+            AFigures.WholeReadMs = read.Ms;
         table.Add({QStringLiteral("plain read"), period.Name, Grouped(draws), QStringLiteral("1"),
                    Ms(read.Ms), QStringLiteral("1.00"),
                    Ms(TimeRaw(readSql, readParams, AOptions.Repeats)), QStringLiteral("-"),
@@ -384,6 +409,12 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
             const TTiming db = TimeSelect(s.Sql, params, s.Columns, AOptions.Repeats);
             const TTiming memory = s.Memory(period.From, period.To, AOptions.Repeats);
             const double xRead = db.Ms / read.Ms;
+            if (s.Name == QLatin1String("triplets"))
+                (whole ? AFigures.TripletsWholeMs : AFigures.TripletsYearMs) = db.Ms;
+            else if (s.Name == QLatin1String("pairs") && !whole)
+                AFigures.PairsYearMs = db.Ms;
+            else if (s.Name.startsWith(QLatin1String("timeline")))
+                (whole ? AFigures.TimelineWholeMs : AFigures.TimelineYearMs) = db.Ms;
             const bool met = xRead <= s.Aim;
             table.Add({s.Name, period.Name, Grouped(draws), Grouped(qint64(db.Table.size())),
                        Ms(db.Ms), Ratio(xRead), Ms(TimeRaw(s.Sql, params, AOptions.Repeats)),
@@ -410,7 +441,7 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
 
 // The writes run on a copy of the file, so that a kept history stays as generated.
 void TimeWrites(const THistory& H, const QString& APath, const TOptions& AOptions,
-                const QString& ALabel, std::vector<TMiss>& AMisses)
+                const QString& ALabel, std::vector<TMiss>& AMisses, TKeyFigures& AFigures)
 {
     TDatabase::Close(kConnection);
     const QString copy = APath + QStringLiteral(".writes");
@@ -425,7 +456,7 @@ void TimeWrites(const THistory& H, const QString& APath, const TOptions& AOption
     const qsizetype n = H.Draws.size();
     const TRefDraw& middle = H.Draws[n / 2];
     const TRefDraw& oldest = H.Draws.front();
-    const QDate otherDate = H.Draws[n / 4].Date;
+    const QDate movedDate = middle.Date.addDays(-kMoveDays);
     const QString addSql = QStringLiteral("EXECUTE PROCEDURE add_draw(:l, :d, :m, :e)");
     const QString updateSql = QStringLiteral("EXECUTE PROCEDURE update_draw(:id, :d, :m, :e)");
 
@@ -434,42 +465,56 @@ void TimeWrites(const THistory& H, const QString& APath, const TOptions& AOption
         QString Name;
         QString Draw;
         double Aim;
+        int Runs;                     // 0: the options' repeats
         std::function<void(int)> Run; // the argument counts the repetitions
+        double* Median;               // where the summary wants the figure, or null
     };
     int added = 0;
     const std::vector<TWrite> writes{
+        {QStringLiteral("one changed row + commit"), QStringLiteral("middle, its own text"), 20,
+         std::max(AOptions.Repeats, 15),
+         [&](int) {
+             Exec(QStringLiteral("UPDATE draws SET main_numbers = main_numbers WHERE id = :id"),
+                  {{QStringLiteral("id"), middle.Id}});
+         },
+         &AFigures.CommitFloorMs},
         {QStringLiteral("add_draw, newest"),
          QStringLiteral("new, after %1").arg(H.Draws.back().Date.toString(Qt::ISODate)), 20,
+         kNewestAdds,
          [&](int) {
              ++added;
              Exec(addSql, {{QStringLiteral("l"), H.LotteryId},
                            {QStringLiteral("d"), H.Draws.back().Date.addDays(added)},
                            {QStringLiteral("m"), maker.Main()},
                            {QStringLiteral("e"), maker.Extra()}});
-         }},
+         },
+         &AFigures.AddNewestMs},
         {QStringLiteral("update_draw, numbers"),
-         QStringLiteral("middle, #%1 of %2").arg(n / 2 + 1).arg(n), 1000,
+         QStringLiteral("middle, #%1 of %2").arg(n / 2 + 1).arg(n), 1000, 0,
          [&](int) {
              Exec(updateSql, {{QStringLiteral("id"), middle.Id},
                               {QStringLiteral("d"), middle.Date},
                               {QStringLiteral("m"), maker.Main()},
                               {QStringLiteral("e"), maker.Extra()}});
-         }},
+         },
+         nullptr},
         {QStringLiteral("update_draw, date"),
-         QStringLiteral("middle, to #%1 and back").arg(n / 4 + 1), 1000,
+         QStringLiteral("middle, %1 days back and forth").arg(kMoveDays), 1000, 0,
          [&](int i) {
              Exec(updateSql, {{QStringLiteral("id"), middle.Id},
-                              {QStringLiteral("d"), i % 2 == 0 ? otherDate : middle.Date},
+                              {QStringLiteral("d"), i % 2 == 0 ? movedDate : middle.Date},
                               {QStringLiteral("m"), NumberText(middle.Main)},
                               {QStringLiteral("e"), NumberText(middle.Extra)}});
-         }},
-        {QStringLiteral("update_draw, numbers"), QStringLiteral("oldest, #1"), 1000,
+         },
+         &AFigures.MoveMs},
+        {QStringLiteral("update_draw, numbers"), QStringLiteral("oldest, #1"), 1000, 0,
          [&](int) {
              Exec(updateSql, {{QStringLiteral("id"), oldest.Id},
                               {QStringLiteral("d"), oldest.Date},
                               {QStringLiteral("m"), maker.Main()},
                               {QStringLiteral("e"), maker.Extra()}});
-         }},
+         },
+         nullptr},
     };
 
     TTextTable table({QStringLiteral("write"), QStringLiteral("draw"), QStringLiteral("runs"),
@@ -478,16 +523,25 @@ void TimeWrites(const THistory& H, const QString& APath, const TOptions& AOption
                       QStringLiteral("verdict")});
     for (const TWrite& w : writes) {
         std::vector<double> times;
-        int runs = AOptions.Repeats;
+        int runs = w.Runs > 0 ? w.Runs : AOptions.Repeats;
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer timer;
             timer.start();
             w.Run(i);
             times.push_back(timer.nsecsElapsed() / 1e6);
-            if (i == 0)
+            if (i == 0 && w.Runs == 0)
                 runs = RepeatsAfter(times[0], AOptions.Repeats);
         }
         const double median = Median(times);
+        if (w.Median)
+            *w.Median = median;
+        if (w.Median == &AFigures.AddNewestMs) {
+            AFigures.AddNewestMaxMs = *std::max_element(times.begin(), times.end());
+            double sum = 0;
+            for (double t : times)
+                sum += t;
+            AFigures.AddNewestMeanMs = sum / double(times.size());
+        }
         const bool met = median <= w.Aim;
         table.Add({w.Name, w.Draw, QString::number(times.size()), Ms(median),
                    Ms(*std::min_element(times.begin(), times.end())),
@@ -501,6 +555,57 @@ void TimeWrites(const THistory& H, const QString& APath, const TOptions& AOption
     table.Print();
     TDatabase::Close(kConnection);
     QFile::remove(copy);
+}
+
+void PrintKeyFigures(const TKeyFigures& F, const QString& ALabel, std::vector<TMiss>& AMisses)
+{
+    TTextTable table({QStringLiteral("what"), QStringLiteral("ms"), QStringLiteral("x read"),
+                      QStringLiteral("aim"), QStringLiteral("verdict")});
+    auto add = [&](const QString& AWhat, double AMs, double AUnit, double AAim,
+                   const QString& AUnitName) {
+        if (AMs < 0 || AUnit <= 0)
+            return;
+        const double ratio = AMs / AUnit;
+        const bool aimed = AAim > 0;
+        const bool met = ratio <= AAim;
+        table.Add({AWhat, Ms(AMs),
+                   AUnitName.isEmpty() ? Ratio(ratio)
+                                       : QStringLiteral("%1x %2").arg(Ratio(ratio), AUnitName),
+                   aimed ? QStringLiteral("<= %1x").arg(AAim) : QStringLiteral("-"),
+                   !aimed ? QStringLiteral("-")
+                   : met  ? QStringLiteral("met")
+                          : QStringLiteral("MISSED")});
+        if (aimed && !met)
+            AMisses.push_back(
+                {ALabel, AWhat,
+                 QStringLiteral("%1 ms = %2x (aim %3x)").arg(Ms(AMs), Ratio(ratio)).arg(AAim)});
+    };
+    const double read = F.WholeReadMs;
+    add(QStringLiteral("plain read, whole history"), read, read, 0, {});
+    add(QStringLiteral("triplets, whole history"), F.TripletsWholeMs, read, 2, {});
+    add(QStringLiteral("timeline of one number, whole history"), F.TimelineWholeMs, read, 1, {});
+    add(QStringLiteral("pairs, last year"), F.PairsYearMs, read, 1, {});
+    add(QStringLiteral("triplets, last year"), F.TripletsYearMs, read, 1, {});
+    add(QStringLiteral("timeline, last year"), F.TimelineYearMs, read, 1, {});
+    add(QStringLiteral("update_draw, middle draw moved %1 days").arg(kMoveDays), F.MoveMs, read, 30,
+        {});
+    add(QStringLiteral("one changed row + forced-write commit (floor)"), F.CommitFloorMs, read, 0,
+        {});
+    add(QStringLiteral("add_draw + commit, newest (median of %1)").arg(kNewestAdds), F.AddNewestMs,
+        F.CommitFloorMs, 1.5, QStringLiteral("floor"));
+    add(QStringLiteral("  the same, mean"), F.AddNewestMeanMs, F.CommitFloorMs, 0,
+        QStringLiteral("floor"));
+    add(QStringLiteral("  the same, slowest"), F.AddNewestMaxMs, F.CommitFloorMs, 0,
+        QStringLiteral("floor"));
+    std::printf("\n  Key figures: x read = times one plain read of the whole history (%s ms); the "
+                "newest draw against the floor\n",
+                qPrintable(Ms(read)));
+    table.Print();
+    if (F.BytesPer1000 >= 0)
+        std::printf("  Database size: %s KB per 1,000 draws (the generated file less the empty "
+                    "database)\n",
+                    qPrintable(Grouped(qint64(F.BytesPer1000 / 1024 + 0.5))));
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -541,8 +646,12 @@ void RunHistory(const QString& AFolder, const QString& ATemplate, const TShape& 
                 qPrintable(Ms(RoundTripMs(AOptions.Repeats))));
     std::fflush(stdout);
 
-    TimeStatistics(history, AOptions, label, AMisses);
-    TimeWrites(history, prepared.Path, AOptions, label, AMisses);
+    TKeyFigures figures;
+    const qint64 grown = QFileInfo(prepared.Path).size() - QFileInfo(ATemplate).size();
+    figures.BytesPer1000 = double(grown) * 1000 / double(history.Draws.size());
+    TimeStatistics(history, AOptions, label, AMisses, figures);
+    TimeWrites(history, prepared.Path, AOptions, label, AMisses, figures);
+    PrintKeyFigures(figures, label, AMisses);
 }
 
 } // namespace Bench

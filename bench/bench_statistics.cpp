@@ -54,7 +54,10 @@ int Run(QCoreApplication& AApp)
         "beside the same result computed in memory, then times add_draw and update_draw.\n"
         "Aims, at 20,000 draws of 6/49+1: single, extra, gaps, rhythm and timeline within 3x\n"
         "of the plain read; pairs and triplets within 10x; a newest draw added within 20 ms;\n"
-        "a correction anywhere within 1 s."));
+        "a correction anywhere within 1 s. The key figures of each history: triplets over the\n"
+        "whole history within 2x of the whole read, the timeline within 1x, pairs, triplets and\n"
+        "timeline over the last year within 1x, a middle draw moved by 200 days within 30x, the\n"
+        "newest draw added with its commit within 1.5x of a one-row change and its commit."));
     parser.addHelpOption();
     const QCommandLineOption sizesOption(
         QStringLiteral("sizes"),
@@ -124,7 +127,8 @@ int Run(QCoreApplication& AApp)
 
     std::printf("\nAims (at 20,000 draws of 6/49+1, shown for every history): single, extra, "
                 "gaps, rhythm, timeline <= 3x plain read; pairs, triplets <= 10x;\n"
-                "newest draw added <= 20 ms; a correction anywhere <= 1000 ms.\n");
+                "newest draw added <= 20 ms; a correction anywhere <= 1000 ms;\n"
+                "and the key figures' aims shown in each of their tables.\n");
     if (misses.empty())
         std::printf("Every aim met.\n");
     else

@@ -33,6 +33,10 @@ QString Stamp()
 // little. The restore leaves the indexes off, for a foreign key over the lost draws would fail;
 // they come back once the rows that break it are gone, each key before the foreign keys on it.
 const char RebuildScript[] = R"(
+DELETE FROM mark_triplets;
+DELETE FROM mark_pairs;
+DELETE FROM mark_numbers;
+DELETE FROM lottery_marks;
 DELETE FROM draw_triplets;
 DELETE FROM draw_pairs;
 DELETE FROM draw_numbers;

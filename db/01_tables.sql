@@ -5,11 +5,14 @@
    draw_pairs and draw_triplets are derived from them by add_draw and update_draw, in the same
    transaction, so that no statistic parses text while it counts.
 
-   Derived rows carry running values in the order of the lottery's draws (by draw_date, then id):
-   - draws.seq: the draw's position 1..N within its lottery;
-   - cnt: how many draws up to and including this one hold the number, pair or triplet;
-   - sq_sum (numbers only): the sum of the squared distances, in draws, between those draws.
-   A period's count is then the difference of two index lookups instead of a scan. */
+   The derived rows hold only what belongs to their own draw, so that a correction in the middle
+   of a history touches few of them:
+   - draws.seq: the draw's position 1..N within its lottery (by draw_date, then id);
+   - draw_numbers.gap: how many draws of the lottery lie from the number's previous draw to this
+     one (0 for its first draw); the next draw of each number changes when a draw comes or goes
+     between the two.
+   Running values live at marks instead (see lottery_marks below): a statistic over a period
+   reads the marks nearest to its two ends and counts the few draws between a mark and an end. */
 
 CREATE EXCEPTION e_drawscope 'Drawscope: the request is not valid';
 
@@ -79,61 +82,86 @@ CREATE TABLE draw_numbers (
     number     INTEGER NOT NULL,
     lottery_id INTEGER NOT NULL,
     draw_date  DATE NOT NULL,
-    seq        INTEGER NOT NULL,
-    cnt        INTEGER NOT NULL,
-    sq_sum     BIGINT NOT NULL,
+    gap        INTEGER NOT NULL,
     CONSTRAINT pk_draw_numbers PRIMARY KEY (draw_id, kind, number)
 );
 CREATE ASCENDING INDEX ix_draw_numbers_order ON draw_numbers (lottery_id, kind, number, draw_date, draw_id);
 CREATE DESCENDING INDEX ix_draw_numbers_order_desc ON draw_numbers (lottery_id, kind, number, draw_date, draw_id);
 
-/* Pairs (n1 < n2) and triplets (n1 < n2 < n3) of the main numbers of each draw. */
+/* Pairs (n1 < n2) and triplets (n1 < n2 < n3) of the main numbers of each draw. They are read
+   by draw only: a period's own draws, or the draws between a mark and the end of a period. */
 CREATE TABLE draw_pairs (
     draw_id    INTEGER NOT NULL,
     n1         INTEGER NOT NULL,
     n2         INTEGER NOT NULL,
-    lottery_id INTEGER NOT NULL,
-    draw_date  DATE NOT NULL,
-    cnt        INTEGER NOT NULL,
     CONSTRAINT pk_draw_pairs PRIMARY KEY (draw_id, n1, n2)
 );
-CREATE DESCENDING INDEX ix_draw_pairs_order_desc ON draw_pairs (lottery_id, n1, n2, draw_date, draw_id);
 
 CREATE TABLE draw_triplets (
     draw_id    INTEGER NOT NULL,
     n1         INTEGER NOT NULL,
     n2         INTEGER NOT NULL,
     n3         INTEGER NOT NULL,
-    lottery_id INTEGER NOT NULL,
-    draw_date  DATE NOT NULL,
-    cnt        INTEGER NOT NULL,
     CONSTRAINT pk_draw_triplets PRIMARY KEY (draw_id, n1, n2, n3)
 );
-CREATE DESCENDING INDEX ix_draw_triplets_order_desc ON draw_triplets (lottery_id, n1, n2, n3, draw_date, draw_id);
 
-/* Every number, pair and triplet that has ever been stored for a lottery: the statistics walk
-   these instead of searching the derived rows for distinct keys. An entry may outlive its last
-   row (after a correction); it then counts 0 and is left out where only occurring keys count. */
+/* A mark of a lottery is the end of a day, mark_date: the mark_* rows hold the running values of
+   every draw of the lottery dated up to that day:
+   - cnt: how many of those draws hold the number, pair or triplet;
+   - sq_sum (numbers only): the sum of the squared gaps of those draws.
+   add_draw sets a mark once 256 draws have come after the last one; a block between two marks
+   that grows past twice that is split. Triplets are many (18,424 of 6/49) and a period reads
+   all of a mark's: they are kept at about every fourth mark only (lottery_marks.triplets), at
+   least 1,024 draws after the last such mark or where two of them lie 2,048 draws apart.
+   A correction changes the rows of the marks after it, one row per mark for each number, pair
+   and triplet it touches, and a number's sq_sum where a gap changes. A mark may lose every draw of its block; it then equals the mark before it.
+   Rows of numbers are read one number at a time, rows of pairs and triplets a mark at a time:
+   hence the order of the keys. A row whose cnt has come down to 0 may stay. */
+CREATE TABLE lottery_marks (
+    lottery_id INTEGER NOT NULL,
+    mark_date  DATE NOT NULL,
+    triplets   BOOLEAN NOT NULL,
+    CONSTRAINT pk_lottery_marks PRIMARY KEY (lottery_id, mark_date)
+);
+CREATE DESCENDING INDEX ix_lottery_marks_desc ON lottery_marks (lottery_id, mark_date);
+
+CREATE TABLE mark_numbers (
+    lottery_id INTEGER NOT NULL,
+    kind       SMALLINT NOT NULL,
+    number     INTEGER NOT NULL,
+    mark_date  DATE NOT NULL,
+    cnt        INTEGER NOT NULL,
+    sq_sum     BIGINT NOT NULL,
+    CONSTRAINT pk_mark_numbers PRIMARY KEY (lottery_id, kind, number, mark_date)
+);
+
+CREATE TABLE mark_pairs (
+    lottery_id INTEGER NOT NULL,
+    mark_date  DATE NOT NULL,
+    n1         INTEGER NOT NULL,
+    n2         INTEGER NOT NULL,
+    cnt        INTEGER NOT NULL,
+    CONSTRAINT pk_mark_pairs PRIMARY KEY (lottery_id, mark_date, n1, n2)
+);
+
+CREATE TABLE mark_triplets (
+    lottery_id INTEGER NOT NULL,
+    mark_date  DATE NOT NULL,
+    n1         INTEGER NOT NULL,
+    n2         INTEGER NOT NULL,
+    n3         INTEGER NOT NULL,
+    cnt        INTEGER NOT NULL,
+    CONSTRAINT pk_mark_triplets PRIMARY KEY (lottery_id, mark_date, n1, n2, n3)
+);
+
+/* Every number that has ever been stored for a lottery: the statistics walk these instead of
+   searching the derived rows for distinct numbers. An entry may outlive its last row (after a
+   correction); it then counts 0 and is left out where only occurring numbers count. */
 CREATE TABLE lottery_numbers (
     lottery_id INTEGER NOT NULL,
     kind       SMALLINT NOT NULL,
     number     INTEGER NOT NULL,
     CONSTRAINT pk_lottery_numbers PRIMARY KEY (lottery_id, kind, number)
-);
-
-CREATE TABLE lottery_pairs (
-    lottery_id INTEGER NOT NULL,
-    n1         INTEGER NOT NULL,
-    n2         INTEGER NOT NULL,
-    CONSTRAINT pk_lottery_pairs PRIMARY KEY (lottery_id, n1, n2)
-);
-
-CREATE TABLE lottery_triplets (
-    lottery_id INTEGER NOT NULL,
-    n1         INTEGER NOT NULL,
-    n2         INTEGER NOT NULL,
-    n3         INTEGER NOT NULL,
-    CONSTRAINT pk_lottery_triplets PRIMARY KEY (lottery_id, n1, n2, n3)
 );
 
 COMMIT;

@@ -85,33 +85,391 @@ END^
 /* In the conditions below, "id + 0" keeps the optimizer from scanning the primary key for the
    order of two draws on one date: the order index already narrows the rows to a few.
 
-   Fits the derived rows of one draw into its lottery's history: the draw row is stored with its
-   final date and texts; this gives it its position, shifts the positions after it, writes its
-   number, pair and triplet rows with their running values, and adds the change to every later
-   row of the same lottery. */
-CREATE OR ALTER PROCEDURE link_draw (p_draw_id INTEGER)
+   The derived rows of a draw change in two steps, each of which keeps the history whole: a draw
+   without numbers comes or goes at a place (the positions after it and the gaps that span it
+   change), and a draw that keeps its place gains or loses the hit of one number, pair or
+   triplet. Each step also changes the marks from the draw's date on (01_tables.sql). */
+
+/* Adds P_CNT and P_SQ to the marks of one number from P_DATE on, and P_NEXT_SQ to those from
+   P_NEXT_DATE on (a later or the same day; null for none). */
+CREATE OR ALTER PROCEDURE add_to_number_marks (
+    p_lottery_id INTEGER, p_kind SMALLINT, p_number INTEGER, p_date DATE, p_cnt INTEGER,
+    p_sq BIGINT, p_next_date DATE, p_next_sq BIGINT)
+AS
+BEGIN
+    MERGE INTO mark_numbers t
+    USING (SELECT mark_date FROM lottery_marks
+           WHERE lottery_id = :p_lottery_id AND mark_date >= :p_date) m
+    ON t.lottery_id = :p_lottery_id AND t.kind = :p_kind AND t.number = :p_number
+       AND t.mark_date = m.mark_date
+    WHEN MATCHED THEN
+        UPDATE SET cnt = t.cnt + :p_cnt,
+                   sq_sum = t.sq_sum + :p_sq + IIF(m.mark_date >= :p_next_date, :p_next_sq, 0)
+    WHEN NOT MATCHED THEN
+        INSERT (lottery_id, kind, number, mark_date, cnt, sq_sum)
+        VALUES (:p_lottery_id, :p_kind, :p_number, m.mark_date, :p_cnt,
+                :p_sq + IIF(m.mark_date >= :p_next_date, :p_next_sq, 0));
+END^
+
+/* Adds P_STEP to the marks, from the draw's date on, of every pair and triplet of the draw (of
+   triplets, at the marks that keep them). */
+CREATE OR ALTER PROCEDURE add_to_combination_marks (p_draw_id INTEGER, p_step INTEGER)
+AS
+DECLARE l INTEGER;
+DECLARE d DATE;
+BEGIN
+    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, d;
+    IF (NOT EXISTS (SELECT 1 FROM lottery_marks WHERE lottery_id = :l AND mark_date >= :d)) THEN
+        EXIT;
+    MERGE INTO mark_pairs t
+    USING (SELECT m.mark_date, p.n1, p.n2 FROM lottery_marks m
+           JOIN draw_pairs p ON p.draw_id = :p_draw_id
+           WHERE m.lottery_id = :l AND m.mark_date >= :d) s
+    ON t.lottery_id = :l AND t.mark_date = s.mark_date AND t.n1 = s.n1 AND t.n2 = s.n2
+    WHEN MATCHED THEN
+        UPDATE SET cnt = t.cnt + :p_step
+    WHEN NOT MATCHED THEN
+        INSERT (lottery_id, mark_date, n1, n2, cnt) VALUES (:l, s.mark_date, s.n1, s.n2, :p_step);
+    MERGE INTO mark_triplets t
+    USING (SELECT m.mark_date, p.n1, p.n2, p.n3 FROM lottery_marks m
+           JOIN draw_triplets p ON p.draw_id = :p_draw_id
+           WHERE m.lottery_id = :l AND m.mark_date >= :d AND m.triplets) s
+    ON t.lottery_id = :l AND t.mark_date = s.mark_date AND t.n1 = s.n1 AND t.n2 = s.n2
+       AND t.n3 = s.n3
+    WHEN MATCHED THEN
+        UPDATE SET cnt = t.cnt + :p_step
+    WHEN NOT MATCHED THEN
+        INSERT (lottery_id, mark_date, n1, n2, n3, cnt)
+        VALUES (:l, s.mark_date, s.n1, s.n2, s.n3, :p_step);
+END^
+
+/* A draw without numbers comes (P_STEP 1) or goes (-1) at the place of P_DRAW_ID, which holds
+   no number rows at the time: the next draw of each number after it is one draw further from
+   (or nearer to) the number's draw before it. A gap of 0 marks a number's first draw, which
+   has no draw before it to be further from. */
+CREATE OR ALTER PROCEDURE shift_gaps (p_draw_id INTEGER, p_step INTEGER)
+AS
+DECLARE l INTEGER;
+DECLARE d DATE;
+DECLARE k SMALLINT;
+DECLARE x INTEGER;
+DECLARE next_id INTEGER;
+DECLARE next_gap BIGINT;
+DECLARE next_date DATE;
+BEGIN
+    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, d;
+    FOR SELECT kind, number FROM lottery_numbers WHERE lottery_id = :l INTO k, x DO
+    BEGIN
+        next_id = NULL;
+        SELECT FIRST 1 draw_id, gap, draw_date FROM draw_numbers
+        WHERE lottery_id = :l AND kind = :k AND number = :x
+          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id)
+        ORDER BY lottery_id, kind, number, draw_date, draw_id
+        INTO next_id, next_gap, next_date;
+        IF (next_id IS NOT NULL AND next_gap > 0) THEN
+        BEGIN
+            UPDATE draw_numbers SET gap = gap + :p_step
+            WHERE draw_id = :next_id AND kind = :k AND number = :x;
+            EXECUTE PROCEDURE add_to_number_marks(l, k, x, next_date, 0, 0, next_date,
+                                                  (2 * next_gap + p_step) * p_step);
+        END
+    END
+END^
+
+/* A draw that keeps its place gains (P_PRESENT) or loses the hit of one number: its own row,
+   the gap of the number's next draw, which now reaches back to this draw or past it, and the
+   number's marks. */
+CREATE OR ALTER PROCEDURE set_hit (p_draw_id INTEGER, p_kind SMALLINT, p_number INTEGER,
+                                   p_present BOOLEAN)
+AS
+DECLARE l INTEGER;
+DECLARE d DATE;
+DECLARE p INTEGER;
+DECLARE prev_id INTEGER;
+DECLARE prev_seq INTEGER;
+DECLARE next_id INTEGER;
+DECLARE next_seq INTEGER;
+DECLARE next_gap BIGINT;
+DECLARE next_date DATE;
+DECLARE own BIGINT;
+DECLARE new_gap BIGINT;
+BEGIN
+    SELECT lottery_id, draw_date, seq FROM draws WHERE id = :p_draw_id INTO l, d, p;
+    prev_id = NULL;
+    SELECT FIRST 1 draw_id FROM draw_numbers
+    WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number
+      AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
+    ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
+    INTO prev_id;
+    prev_seq = NULL;
+    IF (prev_id IS NOT NULL) THEN
+        SELECT seq FROM draws WHERE id = :prev_id INTO prev_seq;
+    next_id = NULL;
+    SELECT FIRST 1 draw_id, gap, draw_date FROM draw_numbers
+    WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number
+      AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id)
+    ORDER BY lottery_id, kind, number, draw_date, draw_id
+    INTO next_id, next_gap, next_date;
+    next_seq = NULL;
+    IF (next_id IS NOT NULL) THEN
+        SELECT seq FROM draws WHERE id = :next_id INTO next_seq;
+
+    IF (p_present) THEN
+    BEGIN
+        own = IIF(prev_seq IS NULL, 0, p - prev_seq);
+        INSERT INTO draw_numbers (draw_id, kind, number, lottery_id, draw_date, gap)
+        VALUES (:p_draw_id, :p_kind, :p_number, :l, :d, :own);
+        new_gap = next_seq - p;
+        IF (NOT EXISTS (SELECT 1 FROM lottery_numbers
+                        WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number)) THEN
+            INSERT INTO lottery_numbers (lottery_id, kind, number) VALUES (:l, :p_kind, :p_number);
+    END
+    ELSE
+    BEGIN
+        own = 0;
+        SELECT gap FROM draw_numbers WHERE draw_id = :p_draw_id AND kind = :p_kind
+                                       AND number = :p_number
+        INTO own;
+        DELETE FROM draw_numbers
+        WHERE draw_id = :p_draw_id AND kind = :p_kind AND number = :p_number;
+        new_gap = IIF(prev_seq IS NULL, 0, next_seq - prev_seq);
+    END
+    IF (next_id IS NOT NULL) THEN
+        UPDATE draw_numbers SET gap = :new_gap
+        WHERE draw_id = :next_id AND kind = :p_kind AND number = :p_number;
+    EXECUTE PROCEDURE add_to_number_marks(l, p_kind, p_number, d, IIF(p_present, 1, -1),
+                                          IIF(p_present, own * own, -own * own), next_date,
+                                          new_gap * new_gap - next_gap * next_gap);
+END^
+
+/* The same for a pair (N3 null) or a triplet of main numbers. */
+CREATE OR ALTER PROCEDURE set_combination (p_draw_id INTEGER, p_n1 INTEGER, p_n2 INTEGER,
+                                           p_n3 INTEGER, p_present BOOLEAN)
+AS
+DECLARE l INTEGER;
+DECLARE d DATE;
+DECLARE step INTEGER;
+BEGIN
+    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, d;
+    step = IIF(p_present, 1, -1);
+    IF (p_n3 IS NULL) THEN
+    BEGIN
+        IF (p_present) THEN
+            INSERT INTO draw_pairs (draw_id, n1, n2) VALUES (:p_draw_id, :p_n1, :p_n2);
+        ELSE
+            DELETE FROM draw_pairs WHERE draw_id = :p_draw_id AND n1 = :p_n1 AND n2 = :p_n2;
+        MERGE INTO mark_pairs t
+        USING (SELECT mark_date FROM lottery_marks WHERE lottery_id = :l AND mark_date >= :d) m
+        ON t.lottery_id = :l AND t.mark_date = m.mark_date AND t.n1 = :p_n1 AND t.n2 = :p_n2
+        WHEN MATCHED THEN
+            UPDATE SET cnt = t.cnt + :step
+        WHEN NOT MATCHED THEN
+            INSERT (lottery_id, mark_date, n1, n2, cnt) VALUES (:l, m.mark_date, :p_n1, :p_n2, :step);
+    END
+    ELSE
+    BEGIN
+        IF (p_present) THEN
+            INSERT INTO draw_triplets (draw_id, n1, n2, n3) VALUES (:p_draw_id, :p_n1, :p_n2, :p_n3);
+        ELSE
+            DELETE FROM draw_triplets
+            WHERE draw_id = :p_draw_id AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3;
+        MERGE INTO mark_triplets t
+        USING (SELECT mark_date FROM lottery_marks
+               WHERE lottery_id = :l AND mark_date >= :d AND triplets) m
+        ON t.lottery_id = :l AND t.mark_date = m.mark_date AND t.n1 = :p_n1 AND t.n2 = :p_n2
+           AND t.n3 = :p_n3
+        WHEN MATCHED THEN
+            UPDATE SET cnt = t.cnt + :step
+        WHEN NOT MATCHED THEN
+            INSERT (lottery_id, mark_date, n1, n2, n3, cnt)
+            VALUES (:l, m.mark_date, :p_n1, :p_n2, :p_n3, :step);
+    END
+END^
+
+/* Sets a mark in the block of draws around P_DATE when it has grown too long: 256 draws after
+   the last mark, or 512 between two marks. The new mark ends the day of the 256th draw of the
+   block; its rows are those of the mark before it plus the draws between the two (for
+   triplets, the last mark that keeps them). A block of one day cannot be split. */
+CREATE OR ALTER PROCEDURE place_mark (p_lottery_id INTEGER, p_date DATE)
+AS
+DECLARE lo DATE;
+DECLARE hi DATE;
+DECLARE pos_lo INTEGER;
+DECLARE pos_hi INTEGER;
+DECLARE lo_from DATE;
+DECLARE m DATE;
+DECLARE pos_m INTEGER;
+DECLARE t_lo DATE;
+DECLARE t_hi DATE;
+DECLARE pos_t_lo INTEGER;
+DECLARE pos_t_hi INTEGER;
+DECLARE t_from DATE;
+DECLARE triplets BOOLEAN;
+BEGIN
+    lo = NULL;
+    SELECT FIRST 1 mark_date FROM lottery_marks
+    WHERE lottery_id = :p_lottery_id AND mark_date < :p_date
+    ORDER BY lottery_id DESC, mark_date DESC
+    INTO lo;
+    hi = NULL;
+    SELECT FIRST 1 mark_date FROM lottery_marks
+    WHERE lottery_id = :p_lottery_id AND mark_date >= :p_date
+    ORDER BY lottery_id, mark_date
+    INTO hi;
+    pos_lo = 0;
+    IF (lo IS NOT NULL) THEN
+        SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :lo
+        ORDER BY lottery_id DESC, draw_date DESC, id DESC
+        INTO pos_lo;
+    pos_hi = 0;
+    SELECT FIRST 1 seq FROM draws
+    WHERE lottery_id = :p_lottery_id AND draw_date <= COALESCE(:hi, DATE '9999-12-31')
+    ORDER BY lottery_id DESC, draw_date DESC, id DESC
+    INTO pos_hi;
+    IF (pos_hi - pos_lo < IIF(hi IS NULL, 256, 512)) THEN
+        EXIT;
+
+    /* lo lies before p_date, so the day after it exists. */
+    lo_from = IIF(lo IS NULL, DATE '0001-01-01', DATEADD(1 DAY TO lo));
+    m = NULL;
+    SELECT FIRST 1 SKIP 255 draw_date FROM draws
+    WHERE lottery_id = :p_lottery_id AND draw_date >= :lo_from
+    ORDER BY lottery_id, draw_date, id
+    INTO m;
+    IF (m IS NULL OR m = hi) THEN
+        EXIT;
+    SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :m
+    ORDER BY lottery_id DESC, draw_date DESC, id DESC
+    INTO pos_m;
+
+    t_lo = NULL;
+    SELECT FIRST 1 mark_date FROM lottery_marks
+    WHERE lottery_id = :p_lottery_id AND mark_date < :m AND triplets
+    ORDER BY lottery_id DESC, mark_date DESC
+    INTO t_lo;
+    t_hi = NULL;
+    SELECT FIRST 1 mark_date FROM lottery_marks
+    WHERE lottery_id = :p_lottery_id AND mark_date > :m AND triplets
+    ORDER BY lottery_id, mark_date
+    INTO t_hi;
+    pos_t_lo = 0;
+    IF (t_lo IS NOT NULL) THEN
+        SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :t_lo
+        ORDER BY lottery_id DESC, draw_date DESC, id DESC
+        INTO pos_t_lo;
+    pos_t_hi = NULL;
+    IF (t_hi IS NOT NULL) THEN
+        SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :t_hi
+        ORDER BY lottery_id DESC, draw_date DESC, id DESC
+        INTO pos_t_hi;
+    triplets = (pos_m - pos_t_lo >= 1024 OR COALESCE(pos_t_hi - pos_t_lo >= 2048, FALSE));
+
+    INSERT INTO lottery_marks (lottery_id, mark_date, triplets)
+    VALUES (:p_lottery_id, :m, :triplets);
+    INSERT INTO mark_numbers (lottery_id, kind, number, mark_date, cnt, sq_sum)
+    SELECT :p_lottery_id, kind, number, :m, SUM(c), SUM(q) FROM (
+        SELECT kind, number, cnt AS c, sq_sum AS q FROM mark_numbers
+        WHERE lottery_id = :p_lottery_id AND mark_date = :lo
+        UNION ALL
+        SELECT n.kind, n.number, 1, CAST(n.gap AS BIGINT) * n.gap FROM draws d
+        JOIN draw_numbers n ON n.draw_id = d.id + 0
+        WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :lo_from AND :m) x
+    GROUP BY kind, number
+    HAVING SUM(c) > 0;
+    INSERT INTO mark_pairs (lottery_id, mark_date, n1, n2, cnt)
+    SELECT :p_lottery_id, :m, n1, n2, SUM(c) FROM (
+        SELECT t.n1, t.n2, t.cnt AS c FROM lottery_marks k
+        JOIN mark_pairs t ON t.lottery_id = k.lottery_id AND t.mark_date = k.mark_date
+        WHERE k.lottery_id = :p_lottery_id AND k.mark_date = :lo
+        UNION ALL
+        SELECT p.n1, p.n2, 1 FROM draws d
+        JOIN draw_pairs p ON p.draw_id = d.id + 0
+        WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :lo_from AND :m) x
+    GROUP BY n1, n2
+    HAVING SUM(c) > 0;
+    IF (NOT triplets) THEN
+        EXIT;
+    /* t_lo lies before m, so the day after it exists. */
+    t_from = IIF(t_lo IS NULL, DATE '0001-01-01', DATEADD(1 DAY TO t_lo));
+    INSERT INTO mark_triplets (lottery_id, mark_date, n1, n2, n3, cnt)
+    SELECT :p_lottery_id, :m, n1, n2, n3, SUM(c) FROM (
+        SELECT t.n1, t.n2, t.n3, t.cnt AS c FROM lottery_marks k
+        JOIN mark_triplets t ON t.lottery_id = k.lottery_id AND t.mark_date = k.mark_date
+        WHERE k.lottery_id = :p_lottery_id AND k.mark_date = :t_lo
+        UNION ALL
+        SELECT t.n1, t.n2, t.n3, 1 FROM draws d
+        JOIN draw_triplets t ON t.draw_id = d.id + 0
+        WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :t_from AND :m) x
+    GROUP BY n1, n2, n3
+    HAVING SUM(c) > 0;
+END^
+
+/* Fits the derived rows of one draw into its lottery's history: the draw row holds its final
+   date and texts and the positions of every draw are already those of the history with it; it
+   has no derived rows yet. */
+CREATE OR ALTER PROCEDURE link_rows (p_draw_id INTEGER)
 AS
 DECLARE l INTEGER;
 DECLARE d DATE;
 DECLARE main_txt VARCHAR(1000);
 DECLARE extra_txt VARCHAR(1000);
-DECLARE p INTEGER;
-DECLARE k SMALLINT;
 DECLARE x INTEGER;
-DECLARE n1 INTEGER;
-DECLARE n2 INTEGER;
-DECLARE n3 INTEGER;
-DECLARE prev_seq INTEGER;
-DECLARE prev_cnt INTEGER;
-DECLARE prev_sq BIGINT;
-DECLARE next_seq INTEGER;
-DECLARE in_draw SMALLINT;
-DECLARE delta BIGINT;
-DECLARE newest BOOLEAN;
 BEGIN
     SELECT lottery_id, draw_date, main_numbers, extra_numbers FROM draws WHERE id = :p_draw_id
     INTO l, d, main_txt, extra_txt;
+    /* The newest draw, the usual case, has no gaps after it to widen. */
+    IF (EXISTS (SELECT 1 FROM draws
+                WHERE lottery_id = :l AND draw_date >= :d
+                  AND (draw_date > :d OR id + 0 > :p_draw_id))) THEN
+        EXECUTE PROCEDURE shift_gaps(p_draw_id, 1);
 
+    FOR SELECT DISTINCT num FROM parse_number_list(:main_txt, 'main numbers') INTO x DO
+        EXECUTE PROCEDURE set_hit(p_draw_id, 0, x, TRUE);
+    FOR SELECT DISTINCT num FROM parse_number_list(:extra_txt, 'extra numbers') INTO x DO
+        EXECUTE PROCEDURE set_hit(p_draw_id, 1, x, TRUE);
+    INSERT INTO draw_pairs (draw_id, n1, n2)
+    SELECT a.draw_id, a.number, b.number FROM draw_numbers a
+    JOIN draw_numbers b ON b.draw_id = a.draw_id AND b.kind = 0 AND b.number > a.number
+    WHERE a.draw_id = :p_draw_id AND a.kind = 0;
+    INSERT INTO draw_triplets (draw_id, n1, n2, n3)
+    SELECT a.draw_id, a.number, b.number, c.number FROM draw_numbers a
+    JOIN draw_numbers b ON b.draw_id = a.draw_id AND b.kind = 0 AND b.number > a.number
+    JOIN draw_numbers c ON c.draw_id = a.draw_id AND c.kind = 0 AND c.number > b.number
+    WHERE a.draw_id = :p_draw_id AND a.kind = 0;
+    EXECUTE PROCEDURE add_to_combination_marks(p_draw_id, 1);
+    EXECUTE PROCEDURE place_mark(l, d);
+END^
+
+/* The reverse of link_rows: takes the draw's derived rows out of its lottery's history, as if
+   the draw were not there. The positions of the draws stay as they are. */
+CREATE OR ALTER PROCEDURE unlink_rows (p_draw_id INTEGER)
+AS
+DECLARE l INTEGER;
+DECLARE d DATE;
+DECLARE k SMALLINT;
+DECLARE x INTEGER;
+BEGIN
+    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, d;
+    FOR SELECT kind, number FROM draw_numbers WHERE draw_id = :p_draw_id INTO k, x DO
+        EXECUTE PROCEDURE set_hit(p_draw_id, k, x, FALSE);
+    EXECUTE PROCEDURE add_to_combination_marks(p_draw_id, -1);
+    DELETE FROM draw_pairs WHERE draw_id = :p_draw_id;
+    DELETE FROM draw_triplets WHERE draw_id = :p_draw_id;
+    IF (EXISTS (SELECT 1 FROM draws
+                WHERE lottery_id = :l AND draw_date >= :d
+                  AND (draw_date > :d OR id + 0 > :p_draw_id))) THEN
+        EXECUTE PROCEDURE shift_gaps(p_draw_id, -1);
+END^
+
+/* A draw row that has just been stored, with no derived rows: gives it its position, moves the
+   positions after it, and links its rows. */
+CREATE OR ALTER PROCEDURE link_draw (p_draw_id INTEGER)
+AS
+DECLARE l INTEGER;
+DECLARE d DATE;
+DECLARE p INTEGER;
+BEGIN
+    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, d;
     p = 1;
     SELECT FIRST 1 seq + 1 FROM draws
     WHERE lottery_id = :l AND draw_date <= :d AND (draw_date < :d OR id + 0 < :p_draw_id)
@@ -120,184 +478,39 @@ BEGIN
     UPDATE draws SET seq = seq + 1
     WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id + 0 > :p_draw_id);
     UPDATE draws SET seq = :p WHERE id = :p_draw_id;
-
-    FOR SELECT DISTINCT num FROM parse_number_list(:main_txt, 'main numbers') INTO x DO
-        INSERT INTO draw_numbers (draw_id, kind, number, lottery_id, draw_date, seq, cnt, sq_sum)
-        VALUES (:p_draw_id, 0, :x, :l, :d, :p, 0, 0);
-    FOR SELECT DISTINCT num FROM parse_number_list(:extra_txt, 'extra numbers') INTO x DO
-        INSERT INTO draw_numbers (draw_id, kind, number, lottery_id, draw_date, seq, cnt, sq_sum)
-        VALUES (:p_draw_id, 1, :x, :l, :d, :p, 0, 0);
-    FOR SELECT kind, number FROM draw_numbers WHERE draw_id = :p_draw_id INTO k, x DO
-    BEGIN
-        IF (NOT EXISTS (SELECT 1 FROM lottery_numbers
-                        WHERE lottery_id = :l AND kind = :k AND number = :x)) THEN
-            INSERT INTO lottery_numbers (lottery_id, kind, number) VALUES (:l, :k, :x);
-    END
-
-    /* A draw in the middle of the history changes, for every number of the lottery, the
-       distance that spans it and the positions and running sums after it. The newest draw has
-       nothing after it: only its own numbers need their running values. */
-    newest = IIF(EXISTS (SELECT 1 FROM draws
-                         WHERE lottery_id = :l AND draw_date >= :d
-                           AND (draw_date > :d OR id + 0 > :p_draw_id)), FALSE, TRUE);
-    FOR SELECT kind, number FROM lottery_numbers
-        WHERE lottery_id = :l AND :newest = FALSE
-        UNION ALL
-        SELECT kind, number FROM draw_numbers WHERE draw_id = :p_draw_id AND :newest = TRUE
-        INTO k, x DO
-    BEGIN
-        prev_seq = NULL;
-        prev_cnt = 0;
-        prev_sq = 0;
-        SELECT FIRST 1 seq, cnt, sq_sum FROM draw_numbers
-        WHERE lottery_id = :l AND kind = :k AND number = :x
-          AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
-        ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
-        INTO prev_seq, prev_cnt, prev_sq;
-
-        next_seq = NULL;
-        SELECT FIRST 1 seq FROM draw_numbers
-        WHERE lottery_id = :l AND kind = :k AND number = :x
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id)
-        ORDER BY lottery_id, kind, number, draw_date, draw_id
-        INTO next_seq;
-
-        in_draw = 0;
-        IF (EXISTS (SELECT 1 FROM draw_numbers
-                    WHERE draw_id = :p_draw_id AND kind = :k AND number = :x)) THEN
-        BEGIN
-            in_draw = 1;
-            UPDATE draw_numbers
-            SET cnt = :prev_cnt + 1,
-                sq_sum = IIF(:prev_seq IS NULL, 0, :prev_sq + (:p - :prev_seq) * (:p - :prev_seq))
-            WHERE draw_id = :p_draw_id AND kind = :k AND number = :x;
-        END
-
-        IF (next_seq IS NOT NULL) THEN
-        BEGIN
-            /* next_seq is still the old position; the next hit moves to next_seq + 1. */
-            IF (in_draw = 1) THEN
-                delta = (next_seq + 1 - p) * (next_seq + 1 - p)
-                        + IIF(prev_seq IS NULL, 0, (p - prev_seq) * (p - prev_seq)
-                                                   - (next_seq - prev_seq) * (next_seq - prev_seq));
-            ELSE
-                delta = IIF(prev_seq IS NULL, 0, 2 * (next_seq - prev_seq) + 1);
-            UPDATE draw_numbers SET seq = seq + 1, cnt = cnt + :in_draw, sq_sum = sq_sum + :delta
-            WHERE lottery_id = :l AND kind = :k AND number = :x
-              AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-        END
-    END
-
-    FOR SELECT a.number, b.number FROM draw_numbers a
-        JOIN draw_numbers b ON b.draw_id = a.draw_id AND b.kind = 0 AND b.number > a.number
-        WHERE a.draw_id = :p_draw_id AND a.kind = 0
-        INTO n1, n2 DO
-    BEGIN
-        prev_cnt = 0;
-        SELECT FIRST 1 cnt FROM draw_pairs
-        WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2
-          AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
-        ORDER BY lottery_id DESC, n1 DESC, n2 DESC, draw_date DESC, draw_id DESC
-        INTO prev_cnt;
-        UPDATE draw_pairs SET cnt = cnt + 1
-        WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-        INSERT INTO draw_pairs (draw_id, n1, n2, lottery_id, draw_date, cnt)
-        VALUES (:p_draw_id, :n1, :n2, :l, :d, :prev_cnt + 1);
-        IF (NOT EXISTS (SELECT 1 FROM lottery_pairs
-                        WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2)) THEN
-            INSERT INTO lottery_pairs (lottery_id, n1, n2) VALUES (:l, :n1, :n2);
-    END
-
-    FOR SELECT a.number, b.number, c.number FROM draw_numbers a
-        JOIN draw_numbers b ON b.draw_id = a.draw_id AND b.kind = 0 AND b.number > a.number
-        JOIN draw_numbers c ON c.draw_id = a.draw_id AND c.kind = 0 AND c.number > b.number
-        WHERE a.draw_id = :p_draw_id AND a.kind = 0
-        INTO n1, n2, n3 DO
-    BEGIN
-        prev_cnt = 0;
-        SELECT FIRST 1 cnt FROM draw_triplets
-        WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2 AND n3 = :n3
-          AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
-        ORDER BY lottery_id DESC, n1 DESC, n2 DESC, n3 DESC, draw_date DESC, draw_id DESC
-        INTO prev_cnt;
-        UPDATE draw_triplets SET cnt = cnt + 1
-        WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2 AND n3 = :n3
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-        INSERT INTO draw_triplets (draw_id, n1, n2, n3, lottery_id, draw_date, cnt)
-        VALUES (:p_draw_id, :n1, :n2, :n3, :l, :d, :prev_cnt + 1);
-        IF (NOT EXISTS (SELECT 1 FROM lottery_triplets
-                        WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2 AND n3 = :n3)) THEN
-            INSERT INTO lottery_triplets (lottery_id, n1, n2, n3) VALUES (:l, :n1, :n2, :n3);
-    END
+    EXECUTE PROCEDURE link_rows(p_draw_id);
 END^
 
-/* The reverse of link_draw: takes the draw's derived rows out of its lottery's history, as if
-   the draw were not there. The draw row itself stays. */
-CREATE OR ALTER PROCEDURE unlink_draw (p_draw_id INTEGER)
+/* Moves a draw to P_DATE with the texts given. Only the draws between its old place and its new
+   one change their positions, by one. */
+CREATE OR ALTER PROCEDURE move_draw (p_draw_id INTEGER, p_date DATE, p_main VARCHAR(1000),
+                                     p_extra VARCHAR(1000))
 AS
 DECLARE l INTEGER;
-DECLARE d DATE;
+DECLARE old_date DATE;
 DECLARE p INTEGER;
-DECLARE k SMALLINT;
-DECLARE x INTEGER;
-DECLARE n1 INTEGER;
-DECLARE n2 INTEGER;
-DECLARE n3 INTEGER;
-DECLARE prev_seq INTEGER;
-DECLARE next_seq INTEGER;
-DECLARE in_draw SMALLINT;
-DECLARE delta BIGINT;
 BEGIN
-    SELECT lottery_id, draw_date, seq FROM draws WHERE id = :p_draw_id INTO l, d, p;
-
-    FOR SELECT kind, number FROM lottery_numbers WHERE lottery_id = :l INTO k, x DO
-    BEGIN
-        next_seq = NULL;
-        SELECT FIRST 1 seq FROM draw_numbers
-        WHERE lottery_id = :l AND kind = :k AND number = :x
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id)
-        ORDER BY lottery_id, kind, number, draw_date, draw_id
-        INTO next_seq;
-        IF (next_seq IS NOT NULL) THEN
-        BEGIN
-            prev_seq = NULL;
-            SELECT FIRST 1 seq FROM draw_numbers
-            WHERE lottery_id = :l AND kind = :k AND number = :x
-              AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
-            ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
-            INTO prev_seq;
-            in_draw = IIF(EXISTS (SELECT 1 FROM draw_numbers
-                                  WHERE draw_id = :p_draw_id AND kind = :k AND number = :x), 1, 0);
-            /* The next hit moves from next_seq to next_seq - 1. */
-            IF (in_draw = 1) THEN
-                delta = IIF(prev_seq IS NULL, 0, (next_seq - 1 - prev_seq) * (next_seq - 1 - prev_seq)
-                                                 - (p - prev_seq) * (p - prev_seq))
-                        - (next_seq - p) * (next_seq - p);
-            ELSE
-                delta = IIF(prev_seq IS NULL, 0, 1 - 2 * (next_seq - prev_seq));
-            UPDATE draw_numbers SET seq = seq - 1, cnt = cnt - :in_draw, sq_sum = sq_sum + :delta
-            WHERE lottery_id = :l AND kind = :k AND number = :x
-              AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-        END
-    END
-    DELETE FROM draw_numbers WHERE draw_id = :p_draw_id;
-
-    FOR SELECT n1, n2 FROM draw_pairs WHERE draw_id = :p_draw_id INTO n1, n2 DO
-        UPDATE draw_pairs SET cnt = cnt - 1
-        WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-    DELETE FROM draw_pairs WHERE draw_id = :p_draw_id;
-
-    FOR SELECT n1, n2, n3 FROM draw_triplets WHERE draw_id = :p_draw_id INTO n1, n2, n3 DO
-        UPDATE draw_triplets SET cnt = cnt - 1
-        WHERE lottery_id = :l AND n1 = :n1 AND n2 = :n2 AND n3 = :n3
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-    DELETE FROM draw_triplets WHERE draw_id = :p_draw_id;
-
-    UPDATE draws SET seq = seq - 1
-    WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id + 0 > :p_draw_id);
-    UPDATE draws SET seq = 0 WHERE id = :p_draw_id;
+    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, old_date;
+    EXECUTE PROCEDURE unlink_rows(p_draw_id);
+    UPDATE draws SET draw_date = :p_date, main_numbers = :p_main, extra_numbers = :p_extra
+    WHERE id = :p_draw_id;
+    IF (p_date < old_date) THEN
+        UPDATE draws SET seq = seq + 1
+        WHERE lottery_id = :l AND draw_date >= :p_date AND draw_date <= :old_date
+          AND (draw_date > :p_date OR id + 0 > :p_draw_id)
+          AND (draw_date < :old_date OR id + 0 < :p_draw_id);
+    ELSE
+        UPDATE draws SET seq = seq - 1
+        WHERE lottery_id = :l AND draw_date >= :old_date AND draw_date <= :p_date
+          AND (draw_date > :old_date OR id + 0 > :p_draw_id)
+          AND (draw_date < :p_date OR id + 0 < :p_draw_id);
+    p = 1;
+    SELECT FIRST 1 seq + 1 FROM draws
+    WHERE lottery_id = :l AND draw_date <= :p_date AND (draw_date < :p_date OR id + 0 < :p_draw_id)
+    ORDER BY lottery_id DESC, draw_date DESC, id DESC
+    INTO p;
+    UPDATE draws SET seq = :p WHERE id = :p_draw_id;
+    EXECUTE PROCEDURE link_rows(p_draw_id);
 END^
 
 CREATE OR ALTER PROCEDURE add_draw (
@@ -320,116 +533,6 @@ BEGIN
     VALUES (:lottery_id, :draw_date, :main_numbers, :extra_numbers)
     RETURNING id INTO :draw_id;
     EXECUTE PROCEDURE link_draw(draw_id);
-END^
-
-/* A draw that keeps its place gains (APresent) or loses the hit of one number: its own row,
-   and the running values of the number's later hits. The spans before (a) and after (b) the
-   draw replace, or are replaced by, the one across it (a + b). */
-CREATE OR ALTER PROCEDURE set_hit (p_draw_id INTEGER, p_kind SMALLINT, p_number INTEGER,
-                                   p_present BOOLEAN)
-AS
-DECLARE l INTEGER;
-DECLARE d DATE;
-DECLARE p INTEGER;
-DECLARE prev_seq INTEGER;
-DECLARE prev_cnt INTEGER;
-DECLARE prev_sq BIGINT;
-DECLARE next_seq INTEGER;
-DECLARE delta BIGINT;
-BEGIN
-    SELECT lottery_id, draw_date, seq FROM draws WHERE id = :p_draw_id INTO l, d, p;
-    prev_seq = NULL;
-    prev_cnt = 0;
-    prev_sq = 0;
-    SELECT FIRST 1 seq, cnt, sq_sum FROM draw_numbers
-    WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number
-      AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
-    ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
-    INTO prev_seq, prev_cnt, prev_sq;
-    next_seq = NULL;
-    SELECT FIRST 1 seq FROM draw_numbers
-    WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number
-      AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id)
-    ORDER BY lottery_id, kind, number, draw_date, draw_id
-    INTO next_seq;
-    IF (next_seq IS NOT NULL) THEN
-    BEGIN
-        delta = (next_seq - p) * (next_seq - p)
-                + IIF(prev_seq IS NULL, 0, (p - prev_seq) * (p - prev_seq)
-                                           - (next_seq - prev_seq) * (next_seq - prev_seq));
-        IF (NOT p_present) THEN
-            delta = -delta;
-        UPDATE draw_numbers
-        SET cnt = cnt + IIF(:p_present, 1, -1), sq_sum = sq_sum + :delta
-        WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-    END
-    IF (p_present) THEN
-    BEGIN
-        INSERT INTO draw_numbers (draw_id, kind, number, lottery_id, draw_date, seq, cnt, sq_sum)
-        VALUES (:p_draw_id, :p_kind, :p_number, :l, :d, :p, :prev_cnt + 1,
-                IIF(:prev_seq IS NULL, 0, :prev_sq + (:p - :prev_seq) * (:p - :prev_seq)));
-        IF (NOT EXISTS (SELECT 1 FROM lottery_numbers
-                        WHERE lottery_id = :l AND kind = :p_kind AND number = :p_number)) THEN
-            INSERT INTO lottery_numbers (lottery_id, kind, number) VALUES (:l, :p_kind, :p_number);
-    END
-    ELSE
-        DELETE FROM draw_numbers WHERE draw_id = :p_draw_id AND kind = :p_kind AND number = :p_number;
-END^
-
-/* The same for a pair (N3 null) or a triplet of main numbers. */
-CREATE OR ALTER PROCEDURE set_combination (p_draw_id INTEGER, p_n1 INTEGER, p_n2 INTEGER,
-                                           p_n3 INTEGER, p_present BOOLEAN)
-AS
-DECLARE l INTEGER;
-DECLARE d DATE;
-DECLARE prev_cnt INTEGER;
-BEGIN
-    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, d;
-    prev_cnt = 0;
-    IF (p_n3 IS NULL) THEN
-    BEGIN
-        UPDATE draw_pairs SET cnt = cnt + IIF(:p_present, 1, -1)
-        WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-        IF (NOT p_present) THEN
-            DELETE FROM draw_pairs WHERE draw_id = :p_draw_id AND n1 = :p_n1 AND n2 = :p_n2;
-        ELSE
-        BEGIN
-            SELECT FIRST 1 cnt FROM draw_pairs
-            WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2
-              AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
-            ORDER BY lottery_id DESC, n1 DESC, n2 DESC, draw_date DESC, draw_id DESC
-            INTO prev_cnt;
-            INSERT INTO draw_pairs (draw_id, n1, n2, lottery_id, draw_date, cnt)
-            VALUES (:p_draw_id, :p_n1, :p_n2, :l, :d, :prev_cnt + 1);
-            IF (NOT EXISTS (SELECT 1 FROM lottery_pairs
-                            WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2)) THEN
-                INSERT INTO lottery_pairs (lottery_id, n1, n2) VALUES (:l, :p_n1, :p_n2);
-        END
-    END
-    ELSE
-    BEGIN
-        UPDATE draw_triplets SET cnt = cnt + IIF(:p_present, 1, -1)
-        WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3
-          AND draw_date >= :d AND (draw_date > :d OR draw_id + 0 > :p_draw_id);
-        IF (NOT p_present) THEN
-            DELETE FROM draw_triplets
-            WHERE draw_id = :p_draw_id AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3;
-        ELSE
-        BEGIN
-            SELECT FIRST 1 cnt FROM draw_triplets
-            WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3
-              AND draw_date <= :d AND (draw_date < :d OR draw_id + 0 < :p_draw_id)
-            ORDER BY lottery_id DESC, n1 DESC, n2 DESC, n3 DESC, draw_date DESC, draw_id DESC
-            INTO prev_cnt;
-            INSERT INTO draw_triplets (draw_id, n1, n2, n3, lottery_id, draw_date, cnt)
-            VALUES (:p_draw_id, :p_n1, :p_n2, :p_n3, :l, :d, :prev_cnt + 1);
-            IF (NOT EXISTS (SELECT 1 FROM lottery_triplets
-                            WHERE lottery_id = :l AND n1 = :p_n1 AND n2 = :p_n2 AND n3 = :p_n3)) THEN
-                INSERT INTO lottery_triplets (lottery_id, n1, n2, n3) VALUES (:l, :p_n1, :p_n2, :p_n3);
-        END
-    END
 END^
 
 /* A correction that keeps the draw's date changes only the numbers, pairs and triplets that
@@ -513,12 +616,7 @@ BEGIN
         EXECUTE PROCEDURE renumber_draw(draw_id, main_numbers, extra_numbers);
         EXIT;
     END
-    /* A new date moves the draw: out of its old place, into the new one. */
-    EXECUTE PROCEDURE unlink_draw(draw_id);
-    UPDATE draws
-    SET draw_date = :draw_date, main_numbers = :main_numbers, extra_numbers = :extra_numbers
-    WHERE id = :draw_id;
-    EXECUTE PROCEDURE link_draw(draw_id);
+    EXECUTE PROCEDURE move_draw(draw_id, draw_date, main_numbers, extra_numbers);
 END^
 
 CREATE OR ALTER PROCEDURE update_default_language (language_id INTEGER)

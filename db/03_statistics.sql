@@ -1,7 +1,8 @@
 /* The statistics of one lottery over one period of days (both ends included). The draws of the
-   period are numbered 1..N by draw_date, then id. Each statistic is the difference of running
-   values at the period's two ends (see 01_tables.sql), so its cost follows the size of the
-   lottery's range, not the length of its history.
+   period are numbered 1..N by draw_date, then id. A count over a period is the difference of
+   running values at its two ends, each taken from the mark nearest to it plus the few draws
+   between the mark and the end (see 01_tables.sql), so its cost follows the size of the
+   lottery's range, not the length of its history; a short period counts its own draws.
 
    The range of a number kind over a period is the union of the ranges of the lottery's rule
    sets that hold on some day of it (02_rules.sql); a rule set without numbers of the kind adds
@@ -64,6 +65,180 @@ BEGIN
     ORDER BY lottery_id DESC, draw_date DESC, id DESC
     INTO seq_hi;
     draw_count = IIF(seq_lo IS NULL OR seq_hi IS NULL OR seq_hi < seq_lo, 0, seq_hi - seq_lo + 1);
+    SUSPEND;
+END^
+
+/* Where a statistic over the period [P_START_DATE, P_END_DATE] takes its running values from.
+   Its counts are
+       (rows of MARK_HI) - (rows of MARK_LO)
+       + HI_SIGN * (derived rows of the draws dated HI_FROM..HI_TO)
+       + LO_SIGN * (derived rows of the draws dated LO_FROM..LO_TO),
+   a null mark and a range whose HI_FROM lies after its HI_TO giving nothing. Each end takes the
+   mark nearest to it in draws, before or after; the period's own draws are counted instead
+   when that reads fewer rows. P_TRIPLETS takes only the marks that keep triplets. P_PER_DRAW is the number of rows a draw adds, P_PER_MARK the
+   most rows a mark can have; a mark after n draws holds about P_PER_MARK * (1 - e^(-n *
+   P_PER_DRAW / P_PER_MARK)) of them, the keys that have come by then.
+
+   A statement that reads the rows of a mark joins them to lottery_marks: the mark of a null
+   date is then found missing in that small table, instead of in every row of the lottery's
+   marks. */
+CREATE OR ALTER PROCEDURE period_plan (
+    p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE, p_per_draw BIGINT,
+    p_per_mark BIGINT, p_triplets BOOLEAN)
+RETURNS (mark_hi DATE, hi_from DATE, hi_to DATE, hi_sign SMALLINT,
+         mark_lo DATE, lo_from DATE, lo_to DATE, lo_sign SMALLINT)
+AS
+DECLARE pos_hi INTEGER;
+DECLARE pos_lo INTEGER;
+DECLARE below DATE;
+DECLARE above DATE;
+DECLARE pos_below INTEGER;
+DECLARE pos_above INTEGER;
+DECLARE cost_hi BIGINT;
+DECLARE cost_lo BIGINT;
+DECLARE cost_mark_hi BIGINT;
+DECLARE cost_mark_lo BIGINT;
+BEGIN
+    /* A range too narrow for a pair or a triplet has none to read. */
+    p_per_mark = MAXVALUE(p_per_mark, 1);
+    /* The positions of the last draw of the period and of the last draw before it. */
+    pos_hi = 0;
+    SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :p_end_date
+    ORDER BY lottery_id DESC, draw_date DESC, id DESC
+    INTO pos_hi;
+    pos_lo = 0;
+    SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date < :p_start_date
+    ORDER BY lottery_id DESC, draw_date DESC, id DESC
+    INTO pos_lo;
+
+    /* The end: the draws up to P_END_DATE. Without a mark, they are counted from the first. */
+    mark_hi = NULL;
+    hi_from = DATE '0001-01-01';
+    hi_to = p_end_date;
+    hi_sign = 1;
+    cost_hi = pos_hi * p_per_draw;
+    below = NULL;
+    SELECT FIRST 1 mark_date FROM lottery_marks
+    WHERE lottery_id = :p_lottery_id AND mark_date <= :p_end_date
+      AND (triplets OR NOT :p_triplets)
+    ORDER BY lottery_id DESC, mark_date DESC
+    INTO below;
+    above = NULL;
+    SELECT FIRST 1 mark_date FROM lottery_marks
+    WHERE lottery_id = :p_lottery_id AND mark_date > :p_end_date
+      AND (triplets OR NOT :p_triplets)
+    ORDER BY lottery_id, mark_date
+    INTO above;
+    IF (below IS NOT NULL) THEN
+    BEGIN
+        pos_below = 0;
+        SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :below
+        ORDER BY lottery_id DESC, draw_date DESC, id DESC
+        INTO pos_below;
+        IF ((pos_hi - pos_below) * p_per_draw <= cost_hi) THEN
+        BEGIN
+            mark_hi = below;
+            /* The mark lies on or before the end, so a day after it exists. */
+            hi_from = IIF(below = p_end_date, DATE '9999-12-31', DATEADD(1 DAY TO below));
+            cost_hi = (pos_hi - pos_below) * p_per_draw;
+            cost_mark_hi = p_per_mark * (1 - EXP(-1.0 * pos_below * p_per_draw / p_per_mark));
+        END
+    END
+    IF (above IS NOT NULL) THEN
+    BEGIN
+        pos_above = 0;
+        SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :above
+        ORDER BY lottery_id DESC, draw_date DESC, id DESC
+        INTO pos_above;
+        IF ((pos_above - pos_hi) * p_per_draw < cost_hi) THEN
+        BEGIN
+            mark_hi = above;
+            hi_from = DATEADD(1 DAY TO p_end_date);
+            hi_to = above;
+            hi_sign = -1;
+            cost_hi = (pos_above - pos_hi) * p_per_draw;
+            cost_mark_hi = p_per_mark * (1 - EXP(-1.0 * pos_above * p_per_draw / p_per_mark));
+        END
+    END
+
+    /* The start: the draws before P_START_DATE, taken away. */
+    mark_lo = NULL;
+    lo_sign = -1;
+    IF (pos_lo = 0) THEN
+    BEGIN
+        lo_from = DATE '9999-12-31';
+        lo_to = DATE '0001-01-01';
+    END
+    ELSE
+    BEGIN
+        /* A draw lies before the start, so the day before it exists. */
+        lo_from = DATE '0001-01-01';
+        lo_to = DATEADD(-1 DAY TO p_start_date);
+    END
+    cost_lo = pos_lo * p_per_draw;
+    below = NULL;
+    SELECT FIRST 1 mark_date FROM lottery_marks
+    WHERE lottery_id = :p_lottery_id AND mark_date < :p_start_date
+      AND (triplets OR NOT :p_triplets)
+    ORDER BY lottery_id DESC, mark_date DESC
+    INTO below;
+    above = NULL;
+    SELECT FIRST 1 mark_date FROM lottery_marks
+    WHERE lottery_id = :p_lottery_id AND mark_date >= :p_start_date
+      AND (triplets OR NOT :p_triplets)
+    ORDER BY lottery_id, mark_date
+    INTO above;
+    IF (below IS NOT NULL) THEN
+    BEGIN
+        pos_below = 0;
+        SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :below
+        ORDER BY lottery_id DESC, draw_date DESC, id DESC
+        INTO pos_below;
+        IF ((pos_lo - pos_below) * p_per_draw <= cost_lo) THEN
+        BEGIN
+            mark_lo = below;
+            lo_from = DATEADD(1 DAY TO below);
+            lo_to = DATEADD(-1 DAY TO p_start_date);
+            cost_lo = (pos_lo - pos_below) * p_per_draw;
+            cost_mark_lo = p_per_mark * (1 - EXP(-1.0 * pos_below * p_per_draw / p_per_mark));
+        END
+    END
+    IF (above IS NOT NULL) THEN
+    BEGIN
+        pos_above = 0;
+        SELECT FIRST 1 seq FROM draws WHERE lottery_id = :p_lottery_id AND draw_date <= :above
+        ORDER BY lottery_id DESC, draw_date DESC, id DESC
+        INTO pos_above;
+        IF ((pos_above - pos_lo) * p_per_draw < cost_lo) THEN
+        BEGIN
+            mark_lo = above;
+            lo_from = p_start_date;
+            lo_to = above;
+            lo_sign = 1;
+            cost_lo = (pos_above - pos_lo) * p_per_draw;
+            cost_mark_lo = p_per_mark * (1 - EXP(-1.0 * pos_above * p_per_draw / p_per_mark));
+        END
+    END
+
+    /* The same mark at both ends takes itself away. */
+    IF (mark_hi = mark_lo) THEN
+    BEGIN
+        mark_hi = NULL;
+        mark_lo = NULL;
+        cost_mark_hi = NULL;
+        cost_mark_lo = NULL;
+    END
+    IF ((pos_hi - pos_lo) * p_per_draw
+        <= cost_hi + cost_lo + COALESCE(cost_mark_hi, 0) + COALESCE(cost_mark_lo, 0)) THEN
+    BEGIN
+        mark_hi = NULL;
+        hi_from = p_start_date;
+        hi_to = p_end_date;
+        hi_sign = 1;
+        mark_lo = NULL;
+        lo_from = DATE '9999-12-31';
+        lo_to = DATE '0001-01-01';
+    END
     SUSPEND;
 END^
 
@@ -137,38 +312,98 @@ BEGIN
     END
 END^
 
+/* The draws of the period that hold one number, and the sum of the squares of their gaps, from
+   the plan of period_plan. */
+CREATE OR ALTER PROCEDURE number_count (
+    p_lottery_id INTEGER, p_kind SMALLINT, p_number INTEGER, mark_hi DATE, hi_from DATE,
+    hi_to DATE, hi_sign SMALLINT, mark_lo DATE, lo_from DATE, lo_to DATE, lo_sign SMALLINT)
+RETURNS (cnt INTEGER, sq_sum BIGINT)
+AS
+DECLARE c INTEGER;
+DECLARE q BIGINT;
+BEGIN
+    cnt = 0;
+    sq_sum = 0;
+    IF (mark_hi IS NOT NULL) THEN
+    BEGIN
+        c = 0;
+        q = 0;
+        SELECT cnt, sq_sum FROM mark_numbers
+        WHERE lottery_id = :p_lottery_id AND kind = :p_kind AND number = :p_number
+          AND mark_date = :mark_hi
+        INTO c, q;
+        cnt = cnt + c;
+        sq_sum = sq_sum + q;
+    END
+    IF (mark_lo IS NOT NULL) THEN
+    BEGIN
+        c = 0;
+        q = 0;
+        SELECT cnt, sq_sum FROM mark_numbers
+        WHERE lottery_id = :p_lottery_id AND kind = :p_kind AND number = :p_number
+          AND mark_date = :mark_lo
+        INTO c, q;
+        cnt = cnt - c;
+        sq_sum = sq_sum - q;
+    END
+    IF (hi_from <= hi_to) THEN
+    BEGIN
+        SELECT COUNT(*), COALESCE(SUM(CAST(gap AS BIGINT) * gap), 0) FROM draw_numbers
+        WHERE lottery_id = :p_lottery_id AND kind = :p_kind AND number = :p_number
+          AND draw_date BETWEEN :hi_from AND :hi_to
+        INTO c, q;
+        cnt = cnt + hi_sign * c;
+        sq_sum = sq_sum + hi_sign * q;
+    END
+    IF (lo_from <= lo_to) THEN
+    BEGIN
+        SELECT COUNT(*), COALESCE(SUM(CAST(gap AS BIGINT) * gap), 0) FROM draw_numbers
+        WHERE lottery_id = :p_lottery_id AND kind = :p_kind AND number = :p_number
+          AND draw_date BETWEEN :lo_from AND :lo_to
+        INTO c, q;
+        cnt = cnt + lo_sign * c;
+        sq_sum = sq_sum + lo_sign * q;
+    END
+END^
+
 /* Unordered frequency of each number of the kind in the period. */
 CREATE OR ALTER PROCEDURE number_frequency (
     p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE, p_number_kind VARCHAR(20))
 RETURNS (number INTEGER, frequency INTEGER)
 AS
 DECLARE k SMALLINT;
+DECLARE range_start INTEGER;
+DECLARE range_finish INTEGER;
+DECLARE per_draw INTEGER;
 DECLARE in_range BOOLEAN;
-DECLARE cnt_to INTEGER;
-DECLARE cnt_before INTEGER;
+DECLARE mark_hi DATE;
+DECLARE hi_from DATE;
+DECLARE hi_to DATE;
+DECLARE hi_sign SMALLINT;
+DECLARE mark_lo DATE;
+DECLARE lo_from DATE;
+DECLARE lo_to DATE;
+DECLARE lo_sign SMALLINT;
+DECLARE q BIGINT;
 BEGIN
-    FOR SELECT kind
+    FOR SELECT kind, range_start, range_finish, per_draw
         FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind)
-        INTO k DO
-    FOR SELECT number, in_range
-        FROM number_candidates(:p_lottery_id, :k, :p_start_date, :p_end_date)
-        INTO number, in_range DO
+        INTO k, range_start, range_finish, per_draw DO
     BEGIN
-        cnt_to = 0;
-        cnt_before = 0;
-        SELECT FIRST 1 cnt FROM draw_numbers
-        WHERE lottery_id = :p_lottery_id AND kind = :k AND number = :number
-          AND draw_date <= :p_end_date
-        ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
-        INTO cnt_to;
-        SELECT FIRST 1 cnt FROM draw_numbers
-        WHERE lottery_id = :p_lottery_id AND kind = :k AND number = :number
-          AND draw_date < :p_start_date
-        ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
-        INTO cnt_before;
-        frequency = cnt_to - cnt_before;
-        IF (in_range OR frequency > 0) THEN
-            SUSPEND;
+        SELECT mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign
+        FROM period_plan(:p_lottery_id, :p_start_date, :p_end_date, :per_draw,
+                         :range_finish - :range_start + 1, FALSE)
+        INTO mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign;
+        FOR SELECT number, in_range
+            FROM number_candidates(:p_lottery_id, :k, :p_start_date, :p_end_date)
+            INTO number, in_range DO
+        BEGIN
+            EXECUTE PROCEDURE number_count(p_lottery_id, k, number, mark_hi, hi_from, hi_to,
+                                           hi_sign, mark_lo, lo_from, lo_to, lo_sign)
+            RETURNING_VALUES frequency, q;
+            IF (in_range OR frequency > 0) THEN
+                SUSPEND;
+        END
     END
 END^
 
@@ -196,17 +431,23 @@ BEGIN
         SUSPEND;
 END^
 
-/* Unordered pairs of main numbers that occur in the period, with their counts. A short period
-   is counted from its own rows; a long one from the running counts of every known pair. */
+/* Unordered pairs of main numbers that occur in the period, with their counts. */
 CREATE OR ALTER PROCEDURE pair_frequency (p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE)
 RETURNS (number1 INTEGER, number2 INTEGER, frequency INTEGER)
 AS
 DECLARE range_start INTEGER;
 DECLARE range_finish INTEGER;
-DECLARE per_draw INTEGER;
+DECLARE per_draw BIGINT;
+DECLARE width BIGINT;
 DECLARE draw_count INTEGER;
-DECLARE cnt_to INTEGER;
-DECLARE cnt_before INTEGER;
+DECLARE mark_hi DATE;
+DECLARE hi_from DATE;
+DECLARE hi_to DATE;
+DECLARE hi_sign SMALLINT;
+DECLARE mark_lo DATE;
+DECLARE lo_from DATE;
+DECLARE lo_to DATE;
+DECLARE lo_sign SMALLINT;
 BEGIN
     FOR SELECT range_start, range_finish, per_draw, draw_count
         FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, 'main')
@@ -214,35 +455,31 @@ BEGIN
     BEGIN
         IF (draw_count = 0) THEN
             EXIT;
-        IF (draw_count * per_draw * (per_draw - 1)
-            <= 2 * (range_finish - range_start + 1) * (range_finish - range_start)) THEN
-            FOR SELECT p.n1, p.n2, COUNT(*) FROM draws d
+        width = range_finish - range_start + 1;
+        SELECT mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign
+        FROM period_plan(:p_lottery_id, :p_start_date, :p_end_date,
+                         :per_draw * (:per_draw - 1) / 2, :width * (:width - 1) / 2, FALSE)
+        INTO mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign;
+        FOR SELECT n1, n2, SUM(c) FROM (
+                SELECT t.n1, t.n2, t.cnt AS c FROM lottery_marks m
+                JOIN mark_pairs t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
+                WHERE m.lottery_id = :p_lottery_id AND m.mark_date = :mark_hi
+                UNION ALL
+                SELECT t.n1, t.n2, -t.cnt FROM lottery_marks m
+                JOIN mark_pairs t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
+                WHERE m.lottery_id = :p_lottery_id AND m.mark_date = :mark_lo
+                UNION ALL
+                SELECT p.n1, p.n2, :hi_sign FROM draws d
                 JOIN draw_pairs p ON p.draw_id = d.id + 0
-                WHERE d.lottery_id = :p_lottery_id
-                  AND d.draw_date BETWEEN :p_start_date AND :p_end_date
-                GROUP BY p.n1, p.n2
-                INTO number1, number2, frequency DO
-                SUSPEND;
-        ELSE
-            FOR SELECT n1, n2 FROM lottery_pairs WHERE lottery_id = :p_lottery_id
-                INTO number1, number2 DO
-            BEGIN
-                cnt_to = 0;
-                cnt_before = 0;
-                SELECT FIRST 1 cnt FROM draw_pairs
-                WHERE lottery_id = :p_lottery_id AND n1 = :number1 AND n2 = :number2
-                  AND draw_date <= :p_end_date
-                ORDER BY lottery_id DESC, n1 DESC, n2 DESC, draw_date DESC, draw_id DESC
-                INTO cnt_to;
-                SELECT FIRST 1 cnt FROM draw_pairs
-                WHERE lottery_id = :p_lottery_id AND n1 = :number1 AND n2 = :number2
-                  AND draw_date < :p_start_date
-                ORDER BY lottery_id DESC, n1 DESC, n2 DESC, draw_date DESC, draw_id DESC
-                INTO cnt_before;
-                frequency = cnt_to - cnt_before;
-                IF (frequency > 0) THEN
-                    SUSPEND;
-            END
+                WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :hi_from AND :hi_to
+                UNION ALL
+                SELECT p.n1, p.n2, :lo_sign FROM draws d
+                JOIN draw_pairs p ON p.draw_id = d.id + 0
+                WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :lo_from AND :lo_to) x
+            GROUP BY n1, n2
+            HAVING SUM(c) > 0
+            INTO number1, number2, frequency DO
+            SUSPEND;
     END
 END^
 
@@ -258,6 +495,7 @@ BEGIN
         SUSPEND;
 END^
 
+/* The same for triplets. */
 CREATE OR ALTER PROCEDURE triplet_frequency (p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE)
 RETURNS (number1 INTEGER, number2 INTEGER, number3 INTEGER, frequency INTEGER)
 AS
@@ -266,8 +504,14 @@ DECLARE range_finish INTEGER;
 DECLARE per_draw BIGINT;
 DECLARE width BIGINT;
 DECLARE draw_count INTEGER;
-DECLARE cnt_to INTEGER;
-DECLARE cnt_before INTEGER;
+DECLARE mark_hi DATE;
+DECLARE hi_from DATE;
+DECLARE hi_to DATE;
+DECLARE hi_sign SMALLINT;
+DECLARE mark_lo DATE;
+DECLARE lo_from DATE;
+DECLARE lo_to DATE;
+DECLARE lo_sign SMALLINT;
 BEGIN
     FOR SELECT range_start, range_finish, per_draw, draw_count
         FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, 'main')
@@ -276,35 +520,31 @@ BEGIN
         IF (draw_count = 0) THEN
             EXIT;
         width = range_finish - range_start + 1;
-        IF (draw_count * per_draw * (per_draw - 1) * (per_draw - 2)
-            <= 2 * width * (width - 1) * (width - 2)) THEN
-            FOR SELECT t.n1, t.n2, t.n3, COUNT(*) FROM draws d
+        SELECT mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign
+        FROM period_plan(:p_lottery_id, :p_start_date, :p_end_date,
+                         :per_draw * (:per_draw - 1) * (:per_draw - 2) / 6,
+                         :width * (:width - 1) * (:width - 2) / 6, TRUE)
+        INTO mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign;
+        FOR SELECT n1, n2, n3, SUM(c) FROM (
+                SELECT t.n1, t.n2, t.n3, t.cnt AS c FROM lottery_marks m
+                JOIN mark_triplets t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
+                WHERE m.lottery_id = :p_lottery_id AND m.mark_date = :mark_hi
+                UNION ALL
+                SELECT t.n1, t.n2, t.n3, -t.cnt FROM lottery_marks m
+                JOIN mark_triplets t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
+                WHERE m.lottery_id = :p_lottery_id AND m.mark_date = :mark_lo
+                UNION ALL
+                SELECT t.n1, t.n2, t.n3, :hi_sign FROM draws d
                 JOIN draw_triplets t ON t.draw_id = d.id + 0
-                WHERE d.lottery_id = :p_lottery_id
-                  AND d.draw_date BETWEEN :p_start_date AND :p_end_date
-                GROUP BY t.n1, t.n2, t.n3
-                INTO number1, number2, number3, frequency DO
-                SUSPEND;
-        ELSE
-            FOR SELECT n1, n2, n3 FROM lottery_triplets WHERE lottery_id = :p_lottery_id
-                INTO number1, number2, number3 DO
-            BEGIN
-                cnt_to = 0;
-                cnt_before = 0;
-                SELECT FIRST 1 cnt FROM draw_triplets
-                WHERE lottery_id = :p_lottery_id AND n1 = :number1 AND n2 = :number2
-                  AND n3 = :number3 AND draw_date <= :p_end_date
-                ORDER BY lottery_id DESC, n1 DESC, n2 DESC, n3 DESC, draw_date DESC, draw_id DESC
-                INTO cnt_to;
-                SELECT FIRST 1 cnt FROM draw_triplets
-                WHERE lottery_id = :p_lottery_id AND n1 = :number1 AND n2 = :number2
-                  AND n3 = :number3 AND draw_date < :p_start_date
-                ORDER BY lottery_id DESC, n1 DESC, n2 DESC, n3 DESC, draw_date DESC, draw_id DESC
-                INTO cnt_before;
-                frequency = cnt_to - cnt_before;
-                IF (frequency > 0) THEN
-                    SUSPEND;
-            END
+                WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :hi_from AND :hi_to
+                UNION ALL
+                SELECT t.n1, t.n2, t.n3, :lo_sign FROM draws d
+                JOIN draw_triplets t ON t.draw_id = d.id + 0
+                WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :lo_from AND :lo_to) x
+            GROUP BY n1, n2, n3
+            HAVING SUM(c) > 0
+            INTO number1, number2, number3, frequency DO
+            SUSPEND;
     END
 END^
 
@@ -330,6 +570,7 @@ DECLARE k SMALLINT;
 DECLARE seq_hi INTEGER;
 DECLARE draw_count INTEGER;
 DECLARE in_range BOOLEAN;
+DECLARE hit_id INTEGER;
 DECLARE hit_seq INTEGER;
 DECLARE hit_date DATE;
 BEGIN
@@ -340,15 +581,16 @@ BEGIN
         FROM number_candidates(:p_lottery_id, :k, :p_start_date, :p_end_date)
         INTO number, in_range DO
     BEGIN
-        hit_seq = NULL;
+        hit_id = NULL;
         hit_date = NULL;
-        SELECT FIRST 1 seq, draw_date FROM draw_numbers
+        SELECT FIRST 1 draw_id, draw_date FROM draw_numbers
         WHERE lottery_id = :p_lottery_id AND kind = :k AND number = :number
           AND draw_date <= :p_end_date
         ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
-        INTO hit_seq, hit_date;
+        INTO hit_id, hit_date;
         IF (hit_date >= p_start_date) THEN
         BEGIN
+            SELECT seq FROM draws WHERE id = :hit_id INTO hit_seq;
             gap = seq_hi - hit_seq;
             last_draw_date = hit_date;
             SUSPEND;
@@ -377,53 +619,77 @@ END^
 /* For each number of the kind that came in the period, at draws i1 < ... < ik: CNT = k, the
    mean distance (i(j+1) - ij) and 1 - (population standard deviation / mean) of the distances.
    With D = ik - i1 and S the sum of the squared distances, the ratio is sqrt((k-1)S - D^2) / D,
-   computed from integers up to the one square root. */
+   computed from integers up to the one square root. S is the sum of the squared gaps of the
+   period's draws of the number less that of its first, whose gap reaches back before the
+   period. */
 CREATE OR ALTER PROCEDURE get_number_rythm (
     p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE, p_number_kind VARCHAR(20))
 RETURNS (number INTEGER, cnt INTEGER, avg_interval NUMERIC(18, 2), uniformity NUMERIC(18, 4))
 AS
 DECLARE k SMALLINT;
-DECLARE first_seq INTEGER;
-DECLARE first_cnt INTEGER;
-DECLARE first_sq BIGINT;
+DECLARE range_start INTEGER;
+DECLARE range_finish INTEGER;
+DECLARE per_draw INTEGER;
+DECLARE mark_hi DATE;
+DECLARE hi_from DATE;
+DECLARE hi_to DATE;
+DECLARE hi_sign SMALLINT;
+DECLARE mark_lo DATE;
+DECLARE lo_from DATE;
+DECLARE lo_to DATE;
+DECLARE lo_sign SMALLINT;
+DECLARE first_id INTEGER;
 DECLARE first_date DATE;
+DECLARE first_gap BIGINT;
+DECLARE first_seq INTEGER;
+DECLARE last_id INTEGER;
 DECLARE last_seq INTEGER;
-DECLARE last_cnt INTEGER;
-DECLARE last_sq BIGINT;
+DECLARE sq BIGINT;
 DECLARE span BIGINT;
 DECLARE spread BIGINT;
 BEGIN
-    FOR SELECT kind FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind)
-        INTO k DO
-    FOR SELECT number FROM lottery_numbers
-        WHERE lottery_id = :p_lottery_id AND kind = :k
-        ORDER BY lottery_id, kind, number
-        INTO number DO
+    FOR SELECT kind, range_start, range_finish, per_draw
+        FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, :p_number_kind)
+        INTO k, range_start, range_finish, per_draw DO
     BEGIN
-        first_date = NULL;
-        SELECT FIRST 1 seq, cnt, sq_sum, draw_date FROM draw_numbers
-        WHERE lottery_id = :p_lottery_id AND kind = :k AND number = :number
-          AND draw_date >= :p_start_date
-        ORDER BY lottery_id, kind, number, draw_date, draw_id
-        INTO first_seq, first_cnt, first_sq, first_date;
-        IF (first_date <= p_end_date) THEN
+        SELECT mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign
+        FROM period_plan(:p_lottery_id, :p_start_date, :p_end_date, :per_draw,
+                         :range_finish - :range_start + 1, FALSE)
+        INTO mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign;
+        FOR SELECT number FROM lottery_numbers
+            WHERE lottery_id = :p_lottery_id AND kind = :k
+            ORDER BY lottery_id, kind, number
+            INTO number DO
         BEGIN
-            SELECT FIRST 1 seq, cnt, sq_sum FROM draw_numbers
+            first_date = NULL;
+            SELECT FIRST 1 draw_id, draw_date, gap FROM draw_numbers
             WHERE lottery_id = :p_lottery_id AND kind = :k AND number = :number
-              AND draw_date <= :p_end_date
-            ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
-            INTO last_seq, last_cnt, last_sq;
-            cnt = last_cnt - first_cnt + 1;
-            avg_interval = NULL;
-            uniformity = NULL;
-            IF (cnt > 1) THEN
+              AND draw_date >= :p_start_date
+            ORDER BY lottery_id, kind, number, draw_date, draw_id
+            INTO first_id, first_date, first_gap;
+            IF (first_date <= p_end_date) THEN
             BEGIN
-                span = last_seq - first_seq;
-                spread = (cnt - 1) * (last_sq - first_sq) - span * span;
-                avg_interval = ROUND(CAST(span AS NUMERIC(18, 6)) / (cnt - 1), 2);
-                uniformity = ROUND(1 - SQRT(spread) / span, 4);
+                EXECUTE PROCEDURE number_count(p_lottery_id, k, number, mark_hi, hi_from, hi_to,
+                                               hi_sign, mark_lo, lo_from, lo_to, lo_sign)
+                RETURNING_VALUES cnt, sq;
+                avg_interval = NULL;
+                uniformity = NULL;
+                IF (cnt > 1) THEN
+                BEGIN
+                    SELECT FIRST 1 draw_id FROM draw_numbers
+                    WHERE lottery_id = :p_lottery_id AND kind = :k AND number = :number
+                      AND draw_date <= :p_end_date
+                    ORDER BY lottery_id DESC, kind DESC, number DESC, draw_date DESC, draw_id DESC
+                    INTO last_id;
+                    SELECT seq FROM draws WHERE id = :first_id INTO first_seq;
+                    SELECT seq FROM draws WHERE id = :last_id INTO last_seq;
+                    span = last_seq - first_seq;
+                    spread = (cnt - 1) * (sq - first_gap * first_gap) - span * span;
+                    avg_interval = ROUND(CAST(span AS NUMERIC(18, 6)) / (cnt - 1), 2);
+                    uniformity = ROUND(1 - SQRT(spread) / span, 4);
+                END
+                SUSPEND;
             END
-            SUSPEND;
         END
     END
 END^
