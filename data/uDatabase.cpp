@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -32,6 +33,50 @@ void CloseAllAtExit()
         TDatabase::Close(name);
 }
 
+// The engine's settings for this program and the Firebird tools it starts: the system's own,
+// with one change. Garbage collection is done by the connections that meet old record versions,
+// as Firebird's classic server does, instead of by a thread of the engine: Firebird 3.0 now and
+// then hangs at exit joining that thread (gfix, isql and the program alike), and a single-user
+// program gains nothing from it. The engine reads its settings from the folder that FIREBIRD
+// names; the plugins, messages and character sets keep their places. A FIREBIRD set by the user
+// is left alone.
+void UsePrivateEngineSettings(const QString& ALockFolder)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD"))
+        return;
+    const QString folder = QDir(ALockFolder).filePath(QStringLiteral("engine"));
+    MakePrivateFolder(folder);
+    QByteArray settings;
+    QByteArray plugins;
+    for (const QString& system :
+         {QStringLiteral("/etc/firebird/3.0"), QStringLiteral("/opt/firebird")}) {
+        QFile conf(QDir(system).filePath(QStringLiteral("firebird.conf")));
+        if (!conf.open(QIODevice::ReadOnly))
+            continue;
+        settings = conf.readAll();
+        QFile pluginsConf(QDir(system).filePath(QStringLiteral("plugins.conf")));
+        if (pluginsConf.open(QIODevice::ReadOnly))
+            plugins = pluginsConf.readAll();
+        break;
+    }
+    settings += "\n# Drawscope: garbage collection by the connections, no engine thread for it.\n"
+                "GCPolicy = cooperative\n";
+    // Written whole and moved into place: another process of the same folder may read it now.
+    auto write = [&folder](const QString& AName, const QByteArray& AContent) {
+        const QString path = QDir(folder).filePath(AName);
+        QFile current(path);
+        if (current.open(QIODevice::ReadOnly) && current.readAll() == AContent)
+            return true;
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(AContent) == AContent.size() &&
+               file.commit();
+    };
+    if (!write(QStringLiteral("firebird.conf"), settings) ||
+        (!plugins.isEmpty() && !write(QStringLiteral("plugins.conf"), plugins)))
+        return; // the engine then keeps the system's settings
+    qputenv("FIREBIRD", QFile::encodeName(folder));
+}
+
 } // namespace
 
 void TDatabase::PrepareEnvironment()
@@ -39,7 +84,9 @@ void TDatabase::PrepareEnvironment()
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
         // A folder named but not made yet is made as the default one would be; one that cannot
         // be made is reported by the instance lock, which is the first to need it.
-        MakePrivateFolder(QDir::cleanPath(qEnvironmentVariable("FIREBIRD_LOCK")));
+        const QString named = QDir::cleanPath(qEnvironmentVariable("FIREBIRD_LOCK"));
+        MakePrivateFolder(named);
+        UsePrivateEngineSettings(named);
         return;
     }
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -51,6 +98,7 @@ void TDatabase::PrepareEnvironment()
     const QString path = QDir(base).filePath(name);
     MakePrivateFolder(path);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(path));
+    UsePrivateEngineSettings(path);
 }
 
 QString TDatabase::LockFolder()

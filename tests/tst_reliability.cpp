@@ -9,6 +9,7 @@
 #include "frGaps.h"
 #include "frRythm.h"
 #include "uDatabase.h"
+#include "uDatabaseRecovery.h"
 #include "uErrorReportingApplication.h"
 #include "uInstanceLock.h"
 #include "uMessages.h"
@@ -79,6 +80,7 @@ private slots:
     void startUpMessagesInTheUsersLanguage_data();
     void startUpMessagesInTheUsersLanguage();
     void messageBoxesAreTitled();
+    void engineSettingsOfItsOwn();
 
 private:
     QStringList FMessages;
@@ -239,6 +241,7 @@ void TestReliability::normalUserAfterRoot()
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("FIREBIRD_LOCK");
+    env.remove("FIREBIRD"); // root's engine settings are not the other user's
     env.remove("XDG_RUNTIME_DIR");
     env.insert("HOME", dir.path());
     QProcess process;
@@ -294,6 +297,7 @@ void TestReliability::filesTheUserMayNotUse()
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("FIREBIRD_LOCK");
+    env.remove("FIREBIRD"); // root's engine settings are not the other user's
     env.remove("XDG_RUNTIME_DIR");
     env.insert("HOME", dir.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -617,6 +621,33 @@ void TestReliability::messageBoxesAreTitled()
     });
     TMessages::Show(nullptr, "A message");
     QCOMPARE(title, QStringLiteral("Drawscope"));
+}
+
+// The engine reads the system's settings with garbage collection done by the connections: the
+// engine's own thread for it now and then hangs the process at exit.
+void TestReliability::engineSettingsOfItsOwn()
+{
+    TDatabase::PrepareEnvironment(); // as every process does before its first connection
+    const QString folder = qEnvironmentVariable("FIREBIRD");
+    QCOMPARE(QFileInfo(folder).dir().absolutePath(),
+             QFileInfo(TDatabase::LockFolder()).absoluteFilePath());
+    QFile own(QDir(folder).filePath(QStringLiteral("firebird.conf")));
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    const QByteArray settings = own.readAll();
+    QVERIFY(settings.endsWith("GCPolicy = cooperative\n"));
+    QFile system(QStringLiteral("/etc/firebird/3.0/firebird.conf"));
+    if (system.open(QIODevice::ReadOnly))
+        QVERIFY(settings.startsWith(system.readAll()));
+    // The tools it starts read the same settings, and work with them.
+    TTestDatabase db;
+    TDatabase::Close(db.ConnectionName());
+    QProcess gfix;
+    gfix.start(TDatabaseRecovery::ToolPath(QStringLiteral("gfix")),
+               {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
+                TDatabase::UserName(), db.Path()});
+    QVERIFY(gfix.waitForFinished(60000));
+    QCOMPARE(gfix.exitCode(), 0);
+    QCOMPARE(gfix.readAll(), QByteArray());
 }
 
 int main(int argc, char* argv[])
