@@ -186,6 +186,24 @@ int TDM::GetDrawsCount(int ALotteryId, QDate APeriodFrom, QDate APeriodTo)
     return CountDraws(FDQuerySelect, ALotteryId, APeriodFrom, APeriodTo);
 }
 
+QList<TChanceEra> TDM::GetChanceEras(int ALotteryId, QDate APeriodFrom, QDate APeriodTo)
+{
+    QList<TChanceEra> eras = TChance::Windows(GetLotteryRules(ALotteryId), APeriodFrom, APeriodTo);
+    for (TChanceEra& era : eras)
+        era.Draws = CountDraws(FDQuerySelect, ALotteryId, era.From, era.To);
+    return eras;
+}
+
+QList<TNumberFrequency> TDM::GetNumberFrequency(int ALotteryId, TNumberKind AKind, QDate AFrom,
+                                                QDate ATo)
+{
+    return AKind == TNumberKind::Main
+               ? FetchSingleNumberFrequency(FDQuerySelect, ALotteryId, AFrom.startOfDay(),
+                                            ATo.startOfDay())
+               : FetchExtraNumberFrequency(FDQuerySelect, ALotteryId, AFrom.startOfDay(),
+                                           ATo.startOfDay());
+}
+
 void TDM::SetPeriod(QDate APeriodFrom, QDate APeriodTo)
 {
     FPeriodFrom = APeriodFrom;
