@@ -25,6 +25,12 @@ bool WaitForLoad(TfrmFrequency& AView)
     return QTest::qWaitFor([&] { return !AView.IsLoading(); }, 5000);
 }
 
+// The text with its non-breaking spaces (around signs, in Russian thousands) as plain ones.
+QString Plain(QString AText)
+{
+    return AText.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
 QList<int> Widths(const TfrmFrequency& AView)
 {
     QList<int> widths;
@@ -397,13 +403,13 @@ void TestFrequencyView::uniformitySentenceInEveryLanguage()
     QVERIFY(WaitForLoad(view));
     DM->SetCurrentLanguage(TLanguage(languageId, code, code, false, true));
     view.ApplyLanguage(); // the sentence follows the language at once
-    QCOMPARE(view.lblChance->text(), text);
+    QCOMPARE(Plain(view.lblChance->text()), text);
 
     // Pairs have no test of their own; the note counts the pairs of the range.
     QTest::mouseClick(view.btnPairs, Qt::LeftButton);
     QVERIFY(WaitForLoad(view));
     QCOMPARE(view.lblChance->text().count(QLatin1Char('\n')), 0);
-    QVERIFY(view.lblChance->text().contains(QLocale(code).toString(1225)));
+    QVERIFY(Plain(view.lblChance->text()).contains(Plain(QLocale(code).toString(1225))));
     QVERIFY(view.lblChance->text().contains(QStringLiteral("55")));
 }
 
@@ -421,7 +427,7 @@ void TestFrequencyView::oneSentencePerRuleSet()
     QVERIFY(WaitForLoad(view));
     QTest::mouseClick(view.btnBonus, Qt::LeftButton);
     QVERIFY(WaitForLoad(view));
-    QCOMPARE(view.lblChance->text(),
+    QCOMPARE(Plain(view.lblChance->text()),
              QStringLiteral("From 01.03.2022: Over 2 draws the counts are as even as chance makes "
                             "them (χ² = 6.8, 9 degrees of freedom, p = 0.66).\n"
                             "From 25.03.2022: Over 1 draws the counts are as even as chance makes "

@@ -361,6 +361,9 @@ void TfrmFrequency::ShowChance()
                                                                   : QStringLiteral("CHANCE_EVEN"))
                            .arg(locale.toString(test.Draws), locale.toString(test.Chi2, 'f', 1),
                                 locale.toString(test.DegreesOfFreedom), p);
+        // A figure stays on the line of its sign when the sentence wraps.
+        line.replace(QStringLiteral(" = "), QStringLiteral("\u00A0=\u00A0"))
+            .replace(QStringLiteral(" < "), QStringLiteral("\u00A0<\u00A0"));
         if (FTests.size() > 1)
             line = TTranslations::GetText(code, QStringLiteral("CHANCE_FROM"))
                        .arg(TDateUtils::FormatDate(test.EraFrom), line);
