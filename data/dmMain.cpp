@@ -190,7 +190,7 @@ QList<TChanceEra> TDM::GetChanceEras(int ALotteryId, QDate APeriodFrom, QDate AP
 {
     QList<TChanceEra> eras = TChance::Windows(GetLotteryRules(ALotteryId), APeriodFrom, APeriodTo);
     for (TChanceEra& era : eras)
-        era.Draws = CountDraws(FDQuerySelect, ALotteryId, era.From, era.To);
+        era.Draws = CountDrawsByPosition(FDQuerySelect, ALotteryId, era.From, era.To);
     return eras;
 }
 

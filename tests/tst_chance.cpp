@@ -386,6 +386,8 @@ void TestChance::dataModuleErasAcrossARuleChange()
     dm.AddDraw(eurojackpot, QDate(2022, 3, 22), "6,7,8,9,10", "2,3");
     dm.AddDraw(eurojackpot, QDate(2022, 3, 25), "1,7,8,9,50", "11,12");
     dm.AddDraw(eurojackpot, QDate(2022, 4, 2), "1,2,3,4,5", "3,12");
+    // Written last, it moves the positions of the draws after it.
+    dm.AddDraw(eurojackpot, QDate(2022, 2, 25), "11,12,13,14,15", "4,5");
     const QList<TChanceEra> eras =
         dm.GetChanceEras(eurojackpot, QDate(2022, 3, 1), QDate(2022, 3, 31));
     QCOMPARE(eras.size(), 2);
@@ -395,6 +397,17 @@ void TestChance::dataModuleErasAcrossARuleChange()
     QCOMPARE(eras.at(1).Rules.ExtraFinish(), 12);
     QCOMPARE(eras.at(1).From, QDate(2022, 3, 25));
     QCOMPARE(eras.at(1).Draws, 1);
+    // The positions give the counts of COUNT(*), for any days.
+    for (const auto& [from, to] : {std::pair(QDate(2022, 2, 1), QDate(2022, 4, 30)),
+                                   std::pair(QDate(2022, 3, 22), QDate(2022, 3, 25)),
+                                   std::pair(QDate(2022, 3, 26), QDate(2022, 4, 1)),
+                                   std::pair(QDate(2022, 5, 1), QDate(2022, 4, 1))}) {
+        const QList<TChanceEra> days = dm.GetChanceEras(eurojackpot, from, to);
+        int draws = 0;
+        for (const TChanceEra& era : days)
+            draws += era.Draws;
+        QCOMPARE(draws, from <= to ? dm.GetDrawsCount(eurojackpot, from, to) : 0);
+    }
 
     // Each era is counted on its own for its test.
     const QList<TNumberFrequency> counts =
