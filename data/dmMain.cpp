@@ -202,6 +202,24 @@ TDrawSpan TDM::GetDrawSpan(int ALotteryId)
     return FetchDrawSpan(FDQuerySelect, ALotteryId);
 }
 
+QList<TChanceEra> TDM::GetChanceEras(int ALotteryId, QDate APeriodFrom, QDate APeriodTo)
+{
+    QList<TChanceEra> eras = TChance::Windows(GetLotteryRules(ALotteryId), APeriodFrom, APeriodTo);
+    for (TChanceEra& era : eras)
+        era.Draws = CountDrawsByPosition(FDQuerySelect, ALotteryId, era.From, era.To);
+    return eras;
+}
+
+QList<TNumberFrequency> TDM::GetNumberFrequency(int ALotteryId, TNumberKind AKind, QDate AFrom,
+                                                QDate ATo)
+{
+    return AKind == TNumberKind::Main
+               ? FetchSingleNumberFrequency(FDQuerySelect, ALotteryId, AFrom.startOfDay(),
+                                            ATo.startOfDay())
+               : FetchExtraNumberFrequency(FDQuerySelect, ALotteryId, AFrom.startOfDay(),
+                                           ATo.startOfDay());
+}
+
 void TDM::SetPeriod(QDate APeriodFrom, QDate APeriodTo)
 {
     FPeriodFrom = APeriodFrom;

@@ -2,6 +2,7 @@
 
 #include "uAnalyticRecords.h"
 #include "uAnalyticsRepo.h"
+#include "uChance.h"
 #include "uDraw.h"
 #include "uLanguage.h"
 #include "uLottery.h"
@@ -87,6 +88,14 @@ public:
     int GetDrawsCount(int ALotteryId, QDate APeriodFrom, QDate APeriodTo);
     // The days of the lottery's first and latest stored draws, whatever the period.
     TDrawSpan GetDrawSpan(int ALotteryId);
+
+    // The period cut by the lottery's rule sets, with the count of draws under each, in date
+    // order: what TChance needs to know of the period.
+    QList<TChanceEra> GetChanceEras(int ALotteryId, QDate APeriodFrom, QDate APeriodTo);
+    // The counts of the single main or the extra numbers over the days AFrom..ATo, whatever
+    // the module's period (the uniformity test counts each era on its own).
+    QList<TNumberFrequency> GetNumberFrequency(int ALotteryId, TNumberKind AKind, QDate AFrom,
+                                               QDate ATo);
 
     void SetPeriod(QDate APeriodFrom, QDate APeriodTo);
     void SetCurrentLanguage(const TLanguage& ALanguage);

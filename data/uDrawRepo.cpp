@@ -1,5 +1,7 @@
 #include "uDrawRepo.h"
 
+#include <algorithm>
+
 namespace {
 
 // The draws of a lottery in a period, both ends included: the list and its count must agree.
@@ -134,4 +136,22 @@ TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId)
     Query.Open();
     const TRow& row = Query.Rows().at(0);
     return {row.Date(QStringLiteral("FIRST_DATE")), row.Date(QStringLiteral("LATEST_DATE"))};
+}
+
+int CountDrawsByPosition(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
+{
+    // The position of the last draw up to the end, less that of the last draw before the start.
+    Query.Close();
+    Query.SetSQL(QStringLiteral(
+        "SELECT COALESCE((SELECT FIRST 1 seq FROM draws WHERE lottery_id = :lottery_to "
+        "AND draw_date <= :period_to ORDER BY lottery_id DESC, draw_date DESC, id DESC), 0) - "
+        "COALESCE((SELECT FIRST 1 seq FROM draws WHERE lottery_id = :lottery_from "
+        "AND draw_date < :period_from ORDER BY lottery_id DESC, draw_date DESC, id DESC), 0) "
+        "AS DRAWS_COUNT FROM rdb$database"));
+    Query.SetParam(QStringLiteral("lottery_to"), LotteryId);
+    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+    Query.SetParam(QStringLiteral("lottery_from"), LotteryId);
+    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
+    Query.Open();
+    return std::max(0, Query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT")));
 }

@@ -23,3 +23,7 @@ int InsertDraw(TQuery& Query, int LotteryId, QDate DrawDate, const QString& Main
                const QString& ExtraNumbers);
 void EditDraw(TQuery& Query, int DrawId, QDate DrawDate, const QString& MainNumbers,
               const QString& ExtraNumbers);
+
+// The same count from the draws' positions within their lottery (draws.seq): two index lookups
+// however many draws the days hold, where COUNT(*) visits every one of them.
+int CountDrawsByPosition(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);

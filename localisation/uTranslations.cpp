@@ -254,6 +254,31 @@ const TEntry kTexts[] = {
     {u"VIEW_NO_STORED_DRAWS", u"This lottery has no stored draws yet.",
      u"Für diese Lotterie sind noch keine Ziehungen gespeichert.",
      u"Для этой лотереи ещё нет сохранённых розыгрышей."},
+    // What chance alone gives, beside the frequencies, the gaps and the rhythm.
+    {u"EXPECTED", u"Expected", u"Erwartet", u"Ожидается"},
+    {u"Z_SCORE", u"z", u"z", u"z"},
+    {u"CHANCE", u"Chance", u"Chance", u"Шанс"},
+    {u"CHANCE_EVEN",
+     u"Over %1 draws the counts are as even as chance makes them "
+     u"(χ² = %2, %3 degrees of freedom, p %4).",
+     u"In %1 Ziehungen sind die Häufigkeiten so gleichmäßig, wie es der Zufall erwarten lässt "
+     u"(χ² = %2; %3 Freiheitsgrade; p %4).",
+     u"Тиражей: %1. Частоты распределены так ровно, как это и бывает случайно "
+     u"(χ² = %2; степеней свободы: %3; p %4)."},
+    {u"CHANCE_UNEVEN",
+     u"Over %1 draws the counts are more uneven than chance alone makes them "
+     u"(χ² = %2, %3 degrees of freedom, p %4).",
+     u"In %1 Ziehungen sind die Häufigkeiten ungleichmäßiger, als es der Zufall allein erklärt "
+     u"(χ² = %2; %3 Freiheitsgrade; p %4).",
+     u"Тиражей: %1. Частоты распределены неравномернее, чем объясняет одна лишь случайность "
+     u"(χ² = %2; степеней свободы: %3; p %4)."},
+    {u"CHANCE_FROM", u"From %1: %2", u"Ab %1: %2", u"С %1: %2"},
+    {u"CHANCE_Z_NOTE", u"Even fair draws put about %1 to %2 of these %3 at |z| ≥ 2 by chance alone.",
+     u"Auch bei fairen Ziehungen liegen rein zufällig etwa %1 bis %2 der %3 bei |z| ≥ 2.",
+     u"Даже при честных тиражах около %1–%2 из %3 получают |z| ≥ 2 по чистой случайности."},
+    {u"RYTHM_CHANCE_INTERVAL", u"chance alone: %1", u"allein zufällig: %1", u"случайно: %1"},
+    {u"RYTHM_CHANCE_BAND", u"chance alone: %1 to %2", u"allein zufällig: %1 bis %2",
+     u"случайно: от %1 до %2"},
 };
 
 } // namespace

@@ -239,4 +239,29 @@ inline const TExpectedText kExpectedTexts[] = {
     {"VIEW_NO_STORED_DRAWS", "This lottery has no stored draws yet.",
      "Für diese Lotterie sind noch keine Ziehungen gespeichert.",
      "Для этой лотереи ещё нет сохранённых розыгрышей."},
+    // What chance alone gives, beside the frequencies, the gaps and the rhythm.
+    {"EXPECTED", "Expected", "Erwartet", "Ожидается"},
+    {"Z_SCORE", "z", "z", "z"},
+    {"CHANCE", "Chance", "Chance", "Шанс"},
+    {"CHANCE_EVEN",
+     "Over %1 draws the counts are as even as chance makes them "
+     "(χ² = %2, %3 degrees of freedom, p %4).",
+     "In %1 Ziehungen sind die Häufigkeiten so gleichmäßig, wie es der Zufall erwarten lässt "
+     "(χ² = %2; %3 Freiheitsgrade; p %4).",
+     "Тиражей: %1. Частоты распределены так ровно, как это и бывает случайно "
+     "(χ² = %2; степеней свободы: %3; p %4)."},
+    {"CHANCE_UNEVEN",
+     "Over %1 draws the counts are more uneven than chance alone makes them "
+     "(χ² = %2, %3 degrees of freedom, p %4).",
+     "In %1 Ziehungen sind die Häufigkeiten ungleichmäßiger, als es der Zufall allein erklärt "
+     "(χ² = %2; %3 Freiheitsgrade; p %4).",
+     "Тиражей: %1. Частоты распределены неравномернее, чем объясняет одна лишь случайность "
+     "(χ² = %2; степеней свободы: %3; p %4)."},
+    {"CHANCE_FROM", "From %1: %2", "Ab %1: %2", "С %1: %2"},
+    {"CHANCE_Z_NOTE", "Even fair draws put about %1 to %2 of these %3 at |z| ≥ 2 by chance alone.",
+     "Auch bei fairen Ziehungen liegen rein zufällig etwa %1 bis %2 der %3 bei |z| ≥ 2.",
+     "Даже при честных тиражах около %1–%2 из %3 получают |z| ≥ 2 по чистой случайности."},
+    {"RYTHM_CHANCE_INTERVAL", "chance alone: %1", "allein zufällig: %1", "случайно: %1"},
+    {"RYTHM_CHANCE_BAND", "chance alone: %1 to %2", "allein zufällig: %1 bis %2",
+     "случайно: от %1 до %2"},
 };

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -22,6 +23,12 @@ const TLottery kEurojackpot(2, 2, "Eurojackpot", 5, 1, 50, 2, 1, 12, "EU");
 bool WaitForLoad(TfrmFrequency& AView)
 {
     return QTest::qWaitFor([&] { return !AView.IsLoading(); }, 5000);
+}
+
+// The text with its non-breaking spaces (around signs, in Russian thousands) as plain ones.
+QString Plain(QString AText)
+{
+    return AText.replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
 QList<int> Widths(const TfrmFrequency& AView)
@@ -52,6 +59,12 @@ private slots:
     void switchWhileALoadIsPendingKeepsOneWaitWindow();
     void failingLoadClosesTheWaitWindowAndReports();
     void withoutLottery();
+    void chanceBesideEveryCount_data();
+    void chanceBesideEveryCount();
+    void zBeyondTwoIsColoured();
+    void uniformitySentenceInEveryLanguage_data();
+    void uniformitySentenceInEveryLanguage();
+    void oneSentencePerRuleSet();
 
 private:
     std::unique_ptr<TTestDatabase> FDb;
@@ -85,26 +98,26 @@ void TestFrequencyView::modesAndTheirColumns()
     view.SetData(kEurojackpot);
     QVERIFY(WaitForLoad(view));
     QCOMPARE(view.FrequencyMode(), TFrequencyMode::frSingle);
-    QCOMPARE(Widths(view), (QList<int>{35, 100}));
+    QCOMPARE(Widths(view), (QList<int>{35, 100, 100, 80}));
     QCOMPARE(view.Model()->rowCount(), 50);
 
     QTest::mouseClick(view.btnTriplets, Qt::LeftButton);
     QCOMPARE(view.Model()->rowCount(), 0); // only the header until the rows arrive
     QVERIFY(WaitForLoad(view));
-    QCOMPARE(Widths(view), (QList<int>{35, 35, 35, 100}));
+    QCOMPARE(Widths(view), (QList<int>{35, 35, 35, 100, 100, 80}));
     QCOMPARE(view.Model()->rowCount(), 10 + 10 - 1);
 
     QTest::mouseClick(view.btnSingles, Qt::LeftButton);
     QVERIFY(WaitForLoad(view));
-    QCOMPARE(Widths(view), (QList<int>{35, 100}));
+    QCOMPARE(Widths(view), (QList<int>{35, 100, 100, 80}));
 
     QTest::mouseClick(view.btnTriplets, Qt::LeftButton);
     QVERIFY(WaitForLoad(view));
-    QCOMPARE(Widths(view), (QList<int>{35, 35, 35, 100}));
+    QCOMPARE(Widths(view), (QList<int>{35, 35, 35, 100, 100, 80}));
 
     QTest::mouseClick(view.btnPairs, Qt::LeftButton);
     QVERIFY(WaitForLoad(view));
-    QCOMPARE(Widths(view), (QList<int>{35, 35, 100}));
+    QCOMPARE(Widths(view), (QList<int>{35, 35, 100, 100, 80}));
     QCOMPARE(view.FrequencyMode(), TFrequencyMode::frPairs);
 }
 
@@ -131,9 +144,12 @@ void TestFrequencyView::headerTitleInTheCurrentLanguage()
     QVERIFY(WaitForLoad(view));
     QCOMPARE(view.Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Frequency"));
     QCOMPARE(view.Model()->headerData(0, Qt::Horizontal).toString(), QString());
+    QCOMPARE(view.Model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Expected"));
+    QCOMPARE(view.Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("z"));
     DM->SetCurrentLanguage(TLanguage(2, "de", "Deutsch", false, true));
     view.ApplyLanguage();
     QCOMPARE(view.Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Häufigkeit"));
+    QCOMPARE(view.Model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Erwartet"));
     QCOMPARE(view.btnBonus->text(), QStringLiteral("Superzahl"));
     QCOMPARE(view.lblTitle->text(), QStringLiteral("Häufigkeitsanalyse"));
     QCOMPARE(view.lblPeriodValue->text(), QStringLiteral("01.01.2025 - 31.01.2025"));
@@ -230,7 +246,7 @@ void TestFrequencyView::switchWhileALoadIsPendingKeepsOneWaitWindow()
     QCOMPARE(view.findChildren<TfmWait*>().size(), 1);
     QVERIFY(WaitForLoad(view));
     QCOMPARE(view.FrequencyMode(), TFrequencyMode::frBonus);
-    QCOMPARE(view.Model()->columnCount(), 2);
+    QCOMPARE(view.Model()->columnCount(), 4);
     QCOMPARE(view.Model()->rowCount(), 12);
     QVERIFY(view.findChildren<TfmWait*>().isEmpty());
     QThreadPool::globalInstance()->waitForDone();
@@ -257,8 +273,172 @@ void TestFrequencyView::withoutLottery()
     view.SetData(std::nullopt);
     QVERIFY(WaitForLoad(view));
     QCOMPARE(view.Model()->rowCount(), 0);
-    QCOMPARE(view.Model()->columnCount(), 2);
+    QCOMPARE(view.Model()->columnCount(), 4);
+    QVERIFY(view.lblChance->isHidden());
     QVERIFY(FMessages.isEmpty());
+}
+
+void TestFrequencyView::chanceBesideEveryCount_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("z");
+    // Two draws of 5 of 1..50 with 2 of 1..12: p = 0.1, 2/12, 20/2450, 60/117600.
+    QTest::newRow("a single that came twice: 0.2 expected, z = 1.8 / sqrt(0.18)")
+        << "btnSingles" << QList<int>{1} << "0.20"
+        << "4.24";
+    QTest::newRow("a single that came once") << "btnSingles" << QList<int>{50} << "0.20"
+                                             << "1.89";
+    QTest::newRow("a single that never came") << "btnSingles" << QList<int>{6} << "0.20"
+                                              << "-0.47";
+    QTest::newRow("an extra number") << "btnBonus" << QList<int>{2} << "0.33"
+                                     << "3.16";
+    QTest::newRow("a pair") << "btnPairs" << QList<int>{1, 2} << "0.02"
+                            << "15.59";
+    QTest::newRow("a triplet") << "btnTriplets" << QList<int>{1, 2, 3} << "0.00"
+                               << "62.59";
+}
+
+void TestFrequencyView::chanceBesideEveryCount()
+{
+    QFETCH(QString, button);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QString, expected);
+    QFETCH(QString, z);
+    TfrmFrequency view(nullptr);
+    view.SetData(kEurojackpot);
+    QVERIFY(WaitForLoad(view));
+    QTest::mouseClick(view.findChild<QPushButton*>(button), Qt::LeftButton);
+    QVERIFY(WaitForLoad(view));
+    const TFrequencyModel* m = view.Model();
+    const int frequency = int(numbers.size());
+    int row = 0;
+    while (row < m->rowCount() && m->List().at(row).Numbers != numbers)
+        ++row;
+    QVERIFY(row < m->rowCount());
+    QCOMPARE(m->index(row, frequency).data().toString(),
+             QString::number(m->List().at(row).Frequency));
+    QCOMPARE(m->index(row, frequency + 1).data().toString(), expected);
+    QCOMPARE(m->index(row, frequency + 2).data().toString(), z);
+}
+
+void TestFrequencyView::zBeyondTwoIsColoured()
+{
+    // 40 draws of the same numbers: 1 far above its 4 expected, 6 never (z = -4 / 1.897),
+    // while an extra number drawn 40 times of 40 * 2/12 expected is above as well.
+    DM->SetPeriod(QDate(2025, 2, 1), QDate(2025, 3, 31));
+    for (int day = 0; day < 40; ++day)
+        DM->AddDraw(2, QDate(2025, 2, 1).addDays(day), "1,2,3,4,5", "1,2");
+    TfrmFrequency view(nullptr);
+    view.resize(600, 700);
+    view.SetData(kEurojackpot);
+    view.show();
+    QVERIFY(WaitForLoad(view));
+    const TFrequencyModel* m = view.Model();
+    const auto rowOf = [&](int ANumber) {
+        for (int row = 0; row < m->rowCount(); ++row)
+            if (m->List().at(row).Numbers == QList<int>{ANumber})
+                return row;
+        return -1;
+    };
+    const QColor above = TFrequencyModel::ZColor(2.0);
+    const QColor below = TFrequencyModel::ZColor(-2.0);
+    QVERIFY(above.isValid() && below.isValid() && above != below);
+    QCOMPARE(m->index(rowOf(1), 3).data(Qt::ForegroundRole).value<QColor>(), above);
+    QCOMPARE(m->index(rowOf(6), 3).data().toString(), QStringLiteral("-2.11"));
+    QCOMPARE(m->index(rowOf(6), 3).data(Qt::ForegroundRole).value<QColor>(), below);
+    QVERIFY(!m->index(rowOf(6), 2).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!TFrequencyModel::ZColor(1.99).isValid());
+    QVERIFY(!TFrequencyModel::ZColor(std::nullopt).isValid());
+
+    // The painted text takes the colour (the row is not selected).
+    const QModelIndex cell = m->index(rowOf(6), 3);
+    view.grdData->scrollTo(cell);
+    const QImage image = view.grdData->viewport()->grab().toImage();
+    const QRect rect = view.grdData->visualRect(cell);
+    int coloured = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += std::abs(c.red() - below.red()) < 40 &&
+                        std::abs(c.green() - below.green()) < 40 &&
+                        std::abs(c.blue() - below.blue()) < 40;
+        }
+    QVERIFY(coloured > 10);
+}
+
+void TestFrequencyView::uniformitySentenceInEveryLanguage_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    // Two draws, 5 of 50: three numbers twice, four once, 43 never; E = 0.2;
+    // chi2 = (3 * 3.24 + 4 * 0.64 + 43 * 0.04) / 0.2 * 49 / 45 = 76.22, p = 0.0076.
+    QTest::newRow("en") << 1 << "en"
+                        << "Over 2 draws the counts are more uneven than chance alone makes them "
+                           "(χ² = 76.2, 49 degrees of freedom, p = 0.008).\n"
+                           "Even fair draws put about 2 to 3 of these 50 at |z| ≥ 2 by chance "
+                           "alone.";
+    QTest::newRow("de") << 2 << "de"
+                        << "In 2 Ziehungen sind die Häufigkeiten ungleichmäßiger, als es der "
+                           "Zufall allein erklärt (χ² = 76,2; 49 Freiheitsgrade; p = 0,008).\n"
+                           "Auch bei fairen Ziehungen liegen rein zufällig etwa 2 bis 3 der 50 "
+                           "bei |z| ≥ 2.";
+    QTest::newRow("ru") << 3 << "ru"
+                        << "Тиражей: 2. Частоты распределены неравномернее, чем объясняет одна "
+                           "лишь случайность (χ² = 76,2; степеней свободы: 49; p = 0,008).\n"
+                           "Даже при честных тиражах около 2–3 из 50 получают |z| ≥ 2 по чистой "
+                           "случайности.";
+}
+
+void TestFrequencyView::uniformitySentenceInEveryLanguage()
+{
+    QFETCH(int, languageId);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    TfrmFrequency view(nullptr);
+    view.SetData(kEurojackpot);
+    QVERIFY(view.lblChance->text().isEmpty()); // nothing to say before the counts are there
+    QVERIFY(WaitForLoad(view));
+    DM->SetCurrentLanguage(TLanguage(languageId, code, code, false, true));
+    view.ApplyLanguage(); // the sentence follows the language at once
+    QCOMPARE(Plain(view.lblChance->text()), text);
+
+    // Pairs have no test of their own; the note counts the pairs of the range.
+    QTest::mouseClick(view.btnPairs, Qt::LeftButton);
+    QVERIFY(WaitForLoad(view));
+    QCOMPARE(view.lblChance->text().count(QLatin1Char('\n')), 0);
+    QVERIFY(Plain(view.lblChance->text()).contains(Plain(QLocale(code).toString(1225))));
+    QVERIFY(view.lblChance->text().contains(QStringLiteral("55")));
+}
+
+void TestFrequencyView::oneSentencePerRuleSet()
+{
+    // The extra drum grew from 10 to 12 balls on 25.03.2022: each rule set is tested over its
+    // own draws. Before: 2 draws of 2 of 10, numbers 1, 2, 3 and 10 once: chi2 = 6 * 9/8.
+    // After: 1 draw of 2 of 12, 11 and 12: chi2 = 10 * 11/10.
+    DM->AddDraw(2, QDate(2022, 3, 18), "1,2,3,4,5", "1,10");
+    DM->AddDraw(2, QDate(2022, 3, 22), "6,7,8,9,10", "2,3");
+    DM->AddDraw(2, QDate(2022, 3, 25), "1,7,8,9,50", "11,12");
+    DM->SetPeriod(QDate(2022, 3, 1), QDate(2022, 3, 31));
+    TfrmFrequency view(nullptr);
+    view.SetData(kEurojackpot);
+    QVERIFY(WaitForLoad(view));
+    QTest::mouseClick(view.btnBonus, Qt::LeftButton);
+    QVERIFY(WaitForLoad(view));
+    QCOMPARE(Plain(view.lblChance->text()),
+             QStringLiteral("From 01.03.2022: Over 2 draws the counts are as even as chance makes "
+                            "them (χ² = 6.8, 9 degrees of freedom, p = 0.66).\n"
+                            "From 25.03.2022: Over 1 draws the counts are as even as chance makes "
+                            "them (χ² = 11.0, 11 degrees of freedom, p = 0.44).\n"
+                            "Even fair draws put about 0 to 1 of these 12 at |z| ≥ 2 by chance "
+                            "alone."));
+    // Expected counts use each draw's own drum: 2 * 2/10 + 2/12 for number 3.
+    const TFrequencyModel* m = view.Model();
+    for (int row = 0; row < m->rowCount(); ++row)
+        if (m->List().at(row).Numbers == QList<int>{3})
+            QCOMPARE(m->index(row, 2).data().toString(), QStringLiteral("0.57"));
 }
 
 int main(int argc, char* argv[])

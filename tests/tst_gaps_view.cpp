@@ -23,7 +23,7 @@
 
 namespace {
 
-const QStringList kFields{"NUMBER", "GAP", "LAST_DRAW_DATE"};
+const QStringList kFields{"NUMBER", "GAP", "LAST_DRAW_DATE", "CHANCE"};
 
 TLottery Lottery(int AId)
 {
@@ -35,7 +35,7 @@ TLottery Lottery(int AId)
     return *found;
 }
 
-// Every row as the grid shows it: "number|gap|date".
+// Every row as the grid shows it: "number|gap|date|chance".
 QStringList Shown(const QTableView* AGrid)
 {
     const QAbstractItemModel* model = AGrid->model();
@@ -196,7 +196,7 @@ void TestGapsView::controlsAsDesigned()
     QCOMPARE(view->pgcGaps->widget(2), view->tbsHeatMap);
     QVERIFY(view->tbsChart->findChildren<QWidget*>().isEmpty());
     QVERIFY(view->tbsHeatMap->findChildren<QWidget*>().isEmpty());
-    QCOMPARE(view->gbxMainNumbers->width(), 270);
+    QCOMPARE(view->gbxMainNumbers->width(), 270 + 75);
     QVERIFY(view->gbxExtraNumbers->x() >= view->gbxMainNumbers->geometry().right());
     QVERIFY(view->gbxExtraNumbers->width() > 270);
 
@@ -215,7 +215,8 @@ void TestGapsView::controlsAsDesigned()
         QCOMPARE(grid->columnWidth(0), 60);
         QCOMPARE(grid->columnWidth(1), 70);
         QCOMPARE(grid->columnWidth(2), 85);
-        // The main grid shows its three columns without scrolling sideways.
+        QCOMPARE(grid->columnWidth(3), 75);
+        // The main grid shows its four columns without scrolling sideways.
         QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
     }
 }
@@ -248,16 +249,17 @@ void TestGapsView::cellsAsShown_data()
     QTest::addColumn<bool>("extra");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("main: came in the last draw") << false << 1 << "1|0|17.01.2024";
-    QTest::newRow("main: came in the first draw only") << false << 2 << "2|2|03.01.2024";
-    QTest::newRow("main: came in the middle draw") << false << 9 << "9|1|10.01.2024";
-    QTest::newRow("main: never came") << false << 20 << "20|3|";
-    QTest::newRow("main: came before the period only") << false << 40 << "40|3|";
-    QTest::newRow("main: the range's last number") << false << 49 << "49|3|";
-    QTest::newRow("extra: the range's first number") << true << 0 << "0|3|";
-    QTest::newRow("extra: came twice") << true << 7 << "7|0|17.01.2024";
-    QTest::newRow("extra: came in the middle draw") << true << 3 << "3|1|10.01.2024";
-    QTest::newRow("extra: came before the period only") << true << 9 << "9|3|";
+    // The chance of the gap: (43/49)^gap for 6 of 49, 0.9^gap for 1 of 0..9.
+    QTest::newRow("main: came in the last draw") << false << 1 << "1|0|17.01.2024|100.0 %";
+    QTest::newRow("main: came in the first draw only") << false << 2 << "2|2|03.01.2024|77.0 %";
+    QTest::newRow("main: came in the middle draw") << false << 9 << "9|1|10.01.2024|87.8 %";
+    QTest::newRow("main: never came") << false << 20 << "20|3||67.6 %";
+    QTest::newRow("main: came before the period only") << false << 40 << "40|3||67.6 %";
+    QTest::newRow("main: the range's last number") << false << 49 << "49|3||67.6 %";
+    QTest::newRow("extra: the range's first number") << true << 0 << "0|3||72.9 %";
+    QTest::newRow("extra: came twice") << true << 7 << "7|0|17.01.2024|100.0 %";
+    QTest::newRow("extra: came in the middle draw") << true << 3 << "3|1|10.01.2024|90.0 %";
+    QTest::newRow("extra: came before the period only") << true << 9 << "9|3||72.9 %";
 }
 
 void TestGapsView::cellsAsShown()
@@ -304,6 +306,10 @@ void TestGapsView::titleClicksSort_data()
         << QStringList{"extra 2", "extra 2", "main 2"}
         << QStringList{"NUMBER ASC", "NUMBER ASC", "LAST_DRAW_DATE ASC"}
         << QStringList{"LAST_DRAW_DATE ASC", "LAST_DRAW_DATE DESC", "LAST_DRAW_DATE DESC"};
+    QTest::newRow("the chance sorts like the others")
+        << QStringList{"main 3", "main 3", "extra 3", "main 1"}
+        << QStringList{"CHANCE ASC", "CHANCE DESC", "CHANCE DESC", "GAP ASC"}
+        << QStringList{"NUMBER ASC", "NUMBER ASC", "CHANCE ASC", "CHANCE ASC"};
 }
 
 void TestGapsView::titleClicksSort()
@@ -349,27 +355,27 @@ void TestGapsView::resortReadsFreshRowsOfTheLastLoad()
     QCOMPARE(OrderFault(view->DBGrid, "NUMBER DESC"), QString());
     QStringList rows = Shown(view->DBGrid);
     QCOMPARE(rows.size(), 49);
-    QCOMPARE(rows.at(49 - 15), QStringLiteral("15|0|24.01.2024"));
-    QCOMPARE(rows.at(49 - 1), QStringLiteral("1|1|17.01.2024"));
-    QCOMPARE(rows.at(49 - 40), QStringLiteral("40|4|"));
+    QCOMPARE(rows.at(49 - 15), QStringLiteral("15|0|24.01.2024|100.0 %"));
+    QCOMPARE(rows.at(49 - 1), QStringLiteral("1|1|17.01.2024|87.8 %"));
+    QCOMPARE(rows.at(49 - 40), QStringLiteral("40|4||59.3 %")); // over the four draws
     // The other grid is not touched until its own title is clicked, and then shows its kind.
-    QCOMPARE(Shown(view->DBGridExtra).at(0), QStringLiteral("0|3|"));
+    QCOMPARE(Shown(view->DBGridExtra).at(0), QStringLiteral("0|3||72.9 %"));
     ClickTitle(view->DBGridExtra, 0);
     QCOMPARE(OrderFault(view->DBGridExtra, "NUMBER DESC"), QString());
     rows = Shown(view->DBGridExtra);
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(rows.at(9), QStringLiteral("0|0|24.01.2024"));
-    QCOMPARE(rows.at(9 - 7), QStringLiteral("7|1|17.01.2024"));
+    QCOMPARE(rows.at(9), QStringLiteral("0|0|24.01.2024|100.0 %"));
+    QCOMPARE(rows.at(9 - 7), QStringLiteral("7|1|17.01.2024|90.0 %"));
 }
 
 void TestGapsView::lotteryWithoutExtraNumbers()
 {
     const auto view = ShowView(Lottery(7));
     QCOMPARE(view->DBGrid->model()->rowCount(), 45);
-    QCOMPARE(Shown(view->DBGrid).at(44), QStringLiteral("45|0|05.01.2024"));
-    QCOMPARE(Shown(view->DBGrid).at(5), QStringLiteral("6|1|"));
+    QCOMPARE(Shown(view->DBGrid).at(44), QStringLiteral("45|0|05.01.2024|100.0 %"));
+    QCOMPARE(Shown(view->DBGrid).at(5), QStringLiteral("6|1||86.7 %")); // 39/45
     QCOMPARE(view->DBGridExtra->model()->rowCount(), 0);
-    QCOMPARE(view->DBGridExtra->model()->columnCount(), 3);
+    QCOMPARE(view->DBGridExtra->model()->columnCount(), 4);
     QCOMPARE(view->DBGridExtra->model()->headerData(1, Qt::Horizontal).toString(),
              QStringLiteral("Gap"));
     QVERIFY(view->DBGridExtra->horizontalHeader()->isVisible());
@@ -386,11 +392,11 @@ void TestGapsView::captions_data()
     QTest::addColumn<int>("languageId");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("expected");
-    // Title, period, the three tabs, the two group boxes, the three column titles.
-    QTest::newRow("en") << 1 << "en"
-                        << QStringList{
-                               "Misses in the draws", "Period",        "Table",  "Chart", "Heatmap",
-                               "Main numbers",        "Extra numbers", "Number", "Gap",   "Date"};
+    // Title, period, the three tabs, the two group boxes, the four column titles.
+    QTest::newRow("en")
+        << 1 << "en"
+        << QStringList{"Misses in the draws", "Period", "Table", "Chart", "Heatmap", "Main numbers",
+                       "Extra numbers",       "Number", "Gap",   "Date",  "Chance"};
     QTest::newRow("de") << 2 << "de"
                         << QStringList{"Aussetzer bei den Ziehungen",
                                        "Zeitraum",
@@ -401,17 +407,20 @@ void TestGapsView::captions_data()
                                        "Zusatzzahlen",
                                        "Nummer",
                                        "Aussetzer",
-                                       "Datum"};
-    QTest::newRow("ru") << 3 << "ru" << QStringList{"Пропуски в розыгрышах",
-                                                    "Период",
-                                                    "Таблица",
-                                                    "График",
-                                                    "Тепловая карта",
-                                                    "Основные номера",
-                                                    "Дополнительные номера",
-                                                    "Номер",
-                                                    "Пропусков",
-                                                    "Дата"};
+                                       "Datum",
+                                       "Chance"};
+    QTest::newRow("ru") << 3 << "ru"
+                        << QStringList{"Пропуски в розыгрышах",
+                                       "Период",
+                                       "Таблица",
+                                       "График",
+                                       "Тепловая карта",
+                                       "Основные номера",
+                                       "Дополнительные номера",
+                                       "Номер",
+                                       "Пропусков",
+                                       "Дата",
+                                       "Шанс"};
 }
 
 void TestGapsView::captions()
@@ -428,10 +437,10 @@ void TestGapsView::captions()
                       view->pgcGaps->tabText(0),     view->pgcGaps->tabText(1),
                       view->pgcGaps->tabText(2),     view->gbxMainNumbers->title(),
                       view->gbxExtraNumbers->title()};
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 4; ++c)
         shown << view->DBGrid->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(shown, expected);
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 4; ++c)
         QCOMPARE(view->DBGridExtra->model()->headerData(c, Qt::Horizontal).toString(),
                  expected.at(7 + c));
     QCOMPARE(view->lblPeriodValue->text(), QStringLiteral("01.01.2024 - 31.01.2024"));
@@ -482,7 +491,7 @@ void TestGapsView::unknownColumnChangesNothing()
     const auto view = ShowView(Lottery(1));
     ClickTitle(view->DBGrid, 1);
     const QStringList rows = Shown(view->DBGrid);
-    for (int column : {-1, 3, 100}) {
+    for (int column : {-1, 4, 100}) {
         view->DBGridTitleClick(column);
         view->DBGridExtraTitleClick(column);
     }

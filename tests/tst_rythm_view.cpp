@@ -125,6 +125,8 @@ private slots:
     void chartFollowsTheCurrentRow_data();
     void chartFollowsTheCurrentRow();
     void languageChange();
+    void chanceBesideTheOwnValues_data();
+    void chanceBesideTheOwnValues();
     void captionsFitEveryLanguage_data();
     void captionsFitEveryLanguage();
     void noLottery();
@@ -508,6 +510,48 @@ void TestRythmView::languageChange()
     QCOMPARE(Label("lblDrawsCount")->text(), QStringLiteral("15"));
 }
 
+void TestRythmView::chanceBesideTheOwnValues_data()
+{
+    QTest::addColumn<int>("languageId");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<QString>("band");
+    // 6 of 49: one hit in 49/6 = 8.17 draws.
+    QTest::newRow("en") << 1 << "en"
+                        << "chance alone: 8.17"
+                        << "chance alone: %1 to %2";
+    QTest::newRow("de") << 2 << "de"
+                        << "allein zufällig: 8.17"
+                        << "allein zufällig: %1 bis %2";
+    QTest::newRow("ru") << 3 << "ru"
+                        << "случайно: 8.17"
+                        << "случайно: от %1 до %2";
+}
+
+void TestRythmView::chanceBesideTheOwnValues()
+{
+    QFETCH(int, languageId);
+    QFETCH(QString, code);
+    QFETCH(QString, interval);
+    QFETCH(QString, band);
+    ShowView(LotteryById(Lotto));
+    DM->SetCurrentLanguage(TLanguage(languageId, code, code, false, true));
+    FView->ApplyLanguage();
+    QCOMPARE(Label("lblAvgIntervalChance")->text(), interval);
+    // The band of fifteen fair draws, the same with every load.
+    const std::optional<TChanceBand> expected =
+        TChance::UniformityBand(DM->GetChanceEras(Lotto, PeriodFrom, PeriodTo), TNumberKind::Main);
+    QVERIFY(expected && expected->Low < expected->High);
+    QCOMPARE(
+        Label("lblUniformityChance")->text(),
+        band.arg(QString::number(expected->Low, 'f', 2), QString::number(expected->High, 'f', 2)));
+    // Beside the number's own values, which stay as they were.
+    QCOMPARE(Label("dbtAvgInterval")->text(), QStringLiteral("3"));
+    QVERIFY(Label("lblAvgIntervalChance")->geometry().right() <
+            Label("dbtAvgInterval")->geometry().left());
+    QCOMPARE(Label("lblUniformityChance")->parentWidget(), Label("dbtUniformity")->parentWidget());
+}
+
 void TestRythmView::captionsFitEveryLanguage_data()
 {
     QTest::addColumn<int>("languageId");
@@ -552,6 +596,8 @@ void TestRythmView::noLottery()
     QCOMPARE(FView->Model()->rowCount(), 0);
     QCOMPARE(FView->SelectedNumber(), 0);
     QVERIFY(Label("dbtNumber")->text().isEmpty());
+    QVERIFY(Label("lblAvgIntervalChance")->text().isEmpty());
+    QVERIFY(Label("lblUniformityChance")->text().isEmpty());
     QVERIFY(FView->SeriesHits());
     QCOMPARE(FView->SeriesHits()->count(), 0);
     QCOMPARE(FView->AxisX()->min(), PeriodFrom.startOfDay());

@@ -2,6 +2,7 @@
 
 #include "dmMain.h"
 #include "fWait.h"
+#include "uDateUtils.h"
 #include "uFonts.h"
 #include "uGridActions.h"
 #include "uGrids.h"
@@ -12,24 +13,46 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
-int TFrequencyModel::ColumnCount(TFrequencyMode AMode)
+#include <algorithm>
+#include <cmath>
+
+int TFrequencyModel::NumberCount(TFrequencyMode AMode)
 {
     switch (AMode) {
     case TFrequencyMode::frPairs:
-        return 3;
+        return 2;
     case TFrequencyMode::frTriplets:
-        return 4;
+        return 3;
     case TFrequencyMode::frSingle:
     case TFrequencyMode::frBonus:
         break;
     }
-    return 2;
+    return 1;
+}
+
+int TFrequencyModel::ColumnCount(TFrequencyMode AMode)
+{
+    return NumberCount(AMode) + 3; // frequency, expected, z
+}
+
+TNumberKind TFrequencyModel::Kind(TFrequencyMode AMode)
+{
+    return AMode == TFrequencyMode::frBonus ? TNumberKind::Extra : TNumberKind::Main;
+}
+
+QColor TFrequencyModel::ZColor(const std::optional<double>& AZ)
+{
+    // Dark enough to read on the grid's white, and apart from the balls' black and red.
+    if (!AZ || std::fabs(*AZ) < 2)
+        return {};
+    return *AZ > 0 ? QColor(176, 58, 0) : QColor(0, 84, 166);
 }
 
 void TFrequencyModel::SetMode(TFrequencyMode AMode)
@@ -37,13 +60,19 @@ void TFrequencyModel::SetMode(TFrequencyMode AMode)
     beginResetModel();
     FMode = AMode;
     FList.clear();
+    FFigures.clear();
     endResetModel();
 }
 
-void TFrequencyModel::SetList(QList<TNumberFrequency> AList)
+void TFrequencyModel::SetList(QList<TNumberFrequency> AList, const QList<TChanceEra>& AEras)
 {
     beginResetModel();
     FList = std::move(AList);
+    FFigures.clear();
+    FFigures.reserve(FList.size());
+    const TNumberKind kind = Kind(FMode);
+    for (const TNumberFrequency& item : std::as_const(FList))
+        FFigures.append(TChance::Figures(AEras, kind, item.Numbers, item.Frequency));
     endResetModel();
 }
 
@@ -67,16 +96,27 @@ QVariant TFrequencyModel::data(const QModelIndex& AIndex, int ARole) const
     if (!checkIndex(AIndex, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const TNumberFrequency& item = FList.at(AIndex.row());
-    const int last = ColumnCount(FMode) - 1;
+    const TChanceFigures& figures = FFigures.at(AIndex.row());
+    const int frequency = NumberCount(FMode);
     const int column = AIndex.column();
     switch (ARole) {
     case Qt::DisplayRole:
-        if (column == last)
+        if (column == frequency)
             return QString::number(item.Frequency);
+        if (column == frequency + 1)
+            return QString::number(figures.Expected, 'f', 2);
+        if (column == frequency + 2)
+            return figures.Z ? QString::number(*figures.Z, 'f', 2) : QString();
         return column < item.Numbers.size() ? QVariant(QString::number(item.Numbers.at(column)))
                                             : QVariant();
+    case Qt::ForegroundRole:
+        if (column == frequency + 2) {
+            const QColor colour = ZColor(figures.Z);
+            return colour.isValid() ? QVariant(colour) : QVariant();
+        }
+        return {};
     case KindRole:
-        if (column == last || column >= item.Numbers.size())
+        if (column >= frequency || column >= item.Numbers.size())
             return {};
         return FMode == TFrequencyMode::frBonus ? QStringLiteral("extra") : QStringLiteral("main");
     default:
@@ -88,11 +128,14 @@ QVariant TFrequencyModel::headerData(int ASection, Qt::Orientation AOrientation,
 {
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
         return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
-    // Only the frequency column has a title; the number columns stay blank.
-    if (ASection != ColumnCount(FMode) - 1)
+    // The number columns stay blank.
+    const int frequency = NumberCount(FMode);
+    if (ASection < frequency || ASection >= ColumnCount(FMode))
         return QString();
+    const QString keys[] = {QStringLiteral("FREQUENCY"), QStringLiteral("EXPECTED"),
+                            QStringLiteral("Z_SCORE")};
     return TTranslations::GetText(DM ? DM->LanguageCode() : QStringLiteral("en"),
-                                  QStringLiteral("FREQUENCY"));
+                                  keys[ASection - frequency]);
 }
 
 void TFrequencyDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
@@ -105,8 +148,12 @@ void TFrequencyDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& A
 
     APainter->save();
     APainter->setFont(AOption.font);
-    APainter->setPen(AOption.palette.color(
-        AOption.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const bool selected = AOption.state & QStyle::State_Selected;
+    const QVariant foreground = AIndex.data(Qt::ForegroundRole);
+    APainter->setPen(
+        !selected && foreground.canConvert<QColor>()
+            ? foreground.value<QColor>()
+            : AOption.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QString text = AIndex.data(Qt::DisplayRole).toString();
     TGrids::DrawNumberCell(*APainter, AOption.rect, text,
                            AIndex.data(TFrequencyModel::KindRole).toString());
@@ -168,6 +215,14 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : TfrView(AParent)
     layout->addWidget(grdData, 1);
     SetNoDrawsHost(grdData);
 
+    lblChance = new QLabel(pnlContainer);
+    lblChance->setObjectName(QStringLiteral("lblChance"));
+    lblChance->setFont(ViewFont(UiFontFamily, 12, false));
+    lblChance->setWordWrap(true);
+    lblChance->setContentsMargins(0, 6, 0, 0);
+    lblChance->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lblChance);
+
     connect(btnSingles, &QPushButton::clicked, this, [this] { SetSingle(); });
     connect(btnPairs, &QPushButton::clicked, this, [this] { SetPairs(); });
     connect(btnTriplets, &QPushButton::clicked, this, [this] { SetTriples(); });
@@ -197,6 +252,7 @@ void TfrmFrequency::ApplyLanguage()
     btnBonus->setText(TTranslations::GetText(code, QStringLiteral("BONUS")));
     ApplyHeadLanguage(TTranslations::GetText(code, QStringLiteral("FREQUENCY_ANALYSIS")));
     FModel->RetranslateHeader();
+    ShowChance();
 }
 
 QWidget* TfrmFrequency::OwnerForm() const
@@ -208,6 +264,9 @@ void TfrmFrequency::SetMode(TFrequencyMode AMode)
 {
     FFrequencyMode = AMode;
     FModel->SetMode(AMode); // the grid shows only its header until the rows arrive
+    FTests.clear();
+    FItems = 0;
+    ShowChance();
     const int generation = ++FGeneration;
 
     // One wait window per view, however many switches come before a load step runs.
@@ -242,6 +301,7 @@ void TfrmFrequency::LoadStep(int AGeneration)
         return; // a later switch has taken over
     try {
         QList<TNumberFrequency> list;
+        QList<TChanceEra> eras;
         if (FLottery && DM) {
             const int id = FLottery->ID();
             switch (FFrequencyMode) {
@@ -258,12 +318,19 @@ void TfrmFrequency::LoadStep(int AGeneration)
                 list = DM->GetExtraNumberFrequency(id);
                 break;
             }
+            eras = DM->GetChanceEras(id, DM->PeriodFrom(), DM->PeriodTo());
+            TestUniformity(id, eras, list);
         }
-        FModel->SetList(std::move(list));
-        const int last = TFrequencyModel::ColumnCount(FFrequencyMode) - 1;
-        for (int column = 0; column < last; ++column)
+        const TNumberKind kind = TFrequencyModel::Kind(FFrequencyMode);
+        const int numbers = TFrequencyModel::NumberCount(FFrequencyMode);
+        FItems = TChance::Choose(TChance::RangeSize(eras, kind), numbers);
+        FModel->SetList(std::move(list), eras);
+        for (int column = 0; column < numbers; ++column)
             grdData->setColumnWidth(column, 35);
-        grdData->setColumnWidth(last, 100);
+        grdData->setColumnWidth(numbers, 100);
+        grdData->setColumnWidth(numbers + 1, 100);
+        grdData->setColumnWidth(numbers + 2, 80);
+        ShowChance();
     } catch (const std::exception& e) {
         // The step runs from the event queue: nobody above it could show the failure.
         FinishLoad();
@@ -271,6 +338,60 @@ void TfrmFrequency::LoadStep(int AGeneration)
         return;
     }
     FinishLoad();
+}
+
+void TfrmFrequency::TestUniformity(int ALotteryId, const QList<TChanceEra>& AEras,
+                                   const QList<TNumberFrequency>& ACounts)
+{
+    FTests.clear();
+    // Pairs and triplets have no test of their own; their grid is not about single numbers.
+    if (FFrequencyMode == TFrequencyMode::frPairs || FFrequencyMode == TFrequencyMode::frTriplets)
+        return;
+    const TNumberKind kind = TFrequencyModel::Kind(FFrequencyMode);
+    const auto withDraws = std::count_if(AEras.cbegin(), AEras.cend(),
+                                         [](const TChanceEra& AEra) { return AEra.Draws > 0; });
+    for (const TChanceEra& era : AEras) {
+        if (era.Draws <= 0)
+            continue;
+        // Each rule set is tested on its own draws; with one, those are the period's.
+        const QList<TNumberFrequency> counts =
+            withDraws == 1 ? ACounts : DM->GetNumberFrequency(ALotteryId, kind, era.From, era.To);
+        if (const std::optional<TUniformityTest> test = TChance::Uniformity(era, kind, counts))
+            FTests.append(*test);
+    }
+}
+
+void TfrmFrequency::ShowChance()
+{
+    const QString code = LanguageCode();
+    const QLocale locale(code);
+    QStringList lines;
+    for (const TUniformityTest& test : std::as_const(FTests)) {
+        // Below 0.01 the counts are more uneven than chance alone explains.
+        const QString p = test.P < 0.001  ? QStringLiteral("< ") + locale.toString(0.001, 'f', 3)
+                          : test.P < 0.01 ? QStringLiteral("= ") + locale.toString(test.P, 'f', 3)
+                                          : QStringLiteral("= ") + locale.toString(test.P, 'f', 2);
+        QString line = TTranslations::GetText(code, test.P < 0.01 ? QStringLiteral("CHANCE_UNEVEN")
+                                                                  : QStringLiteral("CHANCE_EVEN"))
+                           .arg(locale.toString(test.Draws), locale.toString(test.Chi2, 'f', 1),
+                                locale.toString(test.DegreesOfFreedom), p);
+        // A figure stays on the line of its sign when the sentence wraps.
+        line.replace(QStringLiteral(" = "), QStringLiteral("\u00A0=\u00A0"))
+            .replace(QStringLiteral(" < "), QStringLiteral("\u00A0<\u00A0"));
+        if (FTests.size() > 1)
+            line = TTranslations::GetText(code, QStringLiteral("CHANCE_FROM"))
+                       .arg(TDateUtils::FormatDate(test.EraFrom), line);
+        lines.append(line);
+    }
+    if (FItems >= 1) {
+        const double beyond = TChance::ExpectedBeyondTwo(FItems);
+        lines.append(TTranslations::GetText(code, QStringLiteral("CHANCE_Z_NOTE"))
+                         .arg(locale.toString(std::floor(beyond), 'f', 0),
+                              locale.toString(std::floor(beyond) + 1, 'f', 0),
+                              locale.toString(FItems, 'f', 0)));
+    }
+    lblChance->setText(lines.join(QLatin1Char('\n')));
+    lblChance->setVisible(!lines.isEmpty());
 }
 
 void TfrmFrequency::FinishLoad()

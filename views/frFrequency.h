@@ -1,11 +1,13 @@
 #pragma once
 
 #include "uAnalyticRecords.h"
+#include "uChance.h"
 #include "uLottery.h"
 #include "uTranslations.h"
 #include "uViewHead.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -24,8 +26,9 @@ enum class TFrequencyMode
     frBonus,
 };
 
-// The rows of one frequency mode: the numbers in the first columns, the frequency in the last.
-// Its header row carries the frequency title over the last column.
+// The rows of one frequency mode: the numbers in the first columns, then the frequency, the
+// count that chance alone would give and how far the frequency lies from it in standard
+// deviations (z). The number columns have no title.
 class TFrequencyModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -38,11 +41,18 @@ public:
     explicit TFrequencyModel(QObject* AParent = nullptr) : QAbstractTableModel(AParent) {}
 
     void SetMode(TFrequencyMode AMode);
-    void SetList(QList<TNumberFrequency> AList);
+    // AEras are those of the period the list was counted over (TDM::GetChanceEras).
+    void SetList(QList<TNumberFrequency> AList, const QList<TChanceEra>& AEras = {});
     const QList<TNumberFrequency>& List() const { return FList; }
+    const TChanceFigures& Figures(int ARow) const { return FFigures.at(ARow); }
     void RetranslateHeader();
 
     static int ColumnCount(TFrequencyMode AMode);
+    // How many numbers a row of the mode has; the frequency column follows them.
+    static int NumberCount(TFrequencyMode AMode);
+    static TNumberKind Kind(TFrequencyMode AMode);
+    // The colour of a z that lies 2 or more from 0; invalid for any other (or none).
+    static QColor ZColor(const std::optional<double>& AZ);
 
     int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
     int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
@@ -53,6 +63,7 @@ public:
 private:
     TFrequencyMode FMode = TFrequencyMode::frSingle;
     QList<TNumberFrequency> FList;
+    QList<TChanceFigures> FFigures; // of FList, row by row
 };
 
 // Paints the numbers of a row as balls and the frequency as text.
@@ -87,6 +98,9 @@ public:
     QPushButton* btnTriplets = nullptr;
     QPushButton* btnBonus = nullptr;
     QTableView* grdData = nullptr;
+    // Under the grid: the test of the numbers' evenness, one sentence per rule set, and how
+    // many z values reach 2 by chance alone.
+    QLabel* lblChance = nullptr;
 
 private:
     void SetSingle() { SetMode(TFrequencyMode::frSingle); }
@@ -96,6 +110,11 @@ private:
     void SetMode(TFrequencyMode AMode);
     void LoadStep(int AGeneration);
     void FinishLoad();
+    // The uniformity tests of the mode's kind, one per era with draws; ACounts are the counts
+    // of the whole period.
+    void TestUniformity(int ALotteryId, const QList<TChanceEra>& AEras,
+                        const QList<TNumberFrequency>& ACounts);
+    void ShowChance();
     QWidget* OwnerForm() const;
 
     TFrequencyMode FFrequencyMode = TFrequencyMode::frSingle;
@@ -103,4 +122,6 @@ private:
     QPointer<TfmWait> FWaitForm;
     QPointer<QWidget> FDisabledOwner;
     int FGeneration = 0; // the load whose step may still change the grid
+    QList<TUniformityTest> FTests;
+    double FItems = 0; // how many numbers, pairs or triplets the period's ranges hold
 };

@@ -24,9 +24,13 @@ namespace {
 const QString kMain = QStringLiteral("main");
 const QString kExtra = QStringLiteral("extra");
 
+// The chance of a run of misses as long as the gap: computed here, not by the statement.
+const QString kChance = QStringLiteral("CHANCE");
+constexpr int ChanceColumn = 3;
+
 // The columns a title click may sort by, in the grids' order.
-const QStringList kSortFields = NumberGapsColumns();
-const int kColumnWidths[] = {60, 70, 85};
+const QStringList kSortFields = NumberGapsColumns() << kChance;
+const int kColumnWidths[] = {60, 70, 85, 75};
 
 } // namespace
 
@@ -38,9 +42,15 @@ TfrmGaps::TfrmGaps(QWidget* AParent)
     FDQuery = new TQueryTableModel(connection, this);
     FDQueryExtra = new TQueryTableModel(connection, this);
     for (TQueryTableModel* query : {FDQuery, FDQueryExtra}) {
+        const TNumberKind kind = query == FDQuery ? TNumberKind::Main : TNumberKind::Extra;
+        const auto chance = [this, kind](const TRow& ARow) -> QVariant {
+            return TChance::GapChance(FEras, kind, ARow.Int(QStringLiteral("NUMBER")),
+                                      ARow.Int(QStringLiteral("GAP")));
+        };
         query->SetColumns({{kSortFields.at(0), TQueryTableModel::TFormat::Plain},
                            {kSortFields.at(1), TQueryTableModel::TFormat::Plain},
-                           {kSortFields.at(2), TQueryTableModel::TFormat::Date}});
+                           {kSortFields.at(2), TQueryTableModel::TFormat::Date},
+                           {kChance, TQueryTableModel::TFormat::Percent, chance}});
     }
     CreateControls();
 }
@@ -69,7 +79,7 @@ void TfrmGaps::CreateControls()
     table->setSpacing(0);
     gbxMainNumbers = new QGroupBox(tbsTable);
     gbxMainNumbers->setObjectName(QStringLiteral("gbxMainNumbers"));
-    gbxMainNumbers->setFixedWidth(270);
+    gbxMainNumbers->setFixedWidth(270 + kColumnWidths[ChanceColumn]);
     table->addWidget(gbxMainNumbers);
     gbxExtraNumbers = new QGroupBox(tbsTable);
     gbxExtraNumbers->setObjectName(QStringLiteral("gbxExtraNumbers"));
@@ -140,6 +150,7 @@ void TfrmGaps::ApplyLanguage()
         query->SetTitle(0, text("NUMBER"));
         query->SetTitle(1, text("GAP"));
         query->SetTitle(2, text("DATE"));
+        query->SetTitle(ChanceColumn, text("CHANCE"));
     }
 }
 
@@ -158,6 +169,8 @@ void TfrmGaps::LoadNumberGaps()
 void TfrmGaps::RunQuery(TQueryTableModel* AQuery, const QString& AKind, const TRowOrder& AOrder)
 {
     AQuery->Unload();
+    // Counted again with every run, so that a gap read afresh is weighed against the same draws.
+    FEras = DM->GetChanceEras(FLottery->ID(), FPeriodFrom, FPeriodTo);
     DM->PrepareNumberGaps(AQuery->Query(), FLottery->ID(), FPeriodFrom, FPeriodTo, AKind, AOrder);
     AQuery->Load();
 }
@@ -182,5 +195,11 @@ void TfrmGaps::TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QSt
     // Without a lottery nothing was loaded, and there is nothing to sort.
     if (!FLottery)
         return;
-    RunQuery(AQuery, AKind, ASort.RowOrder());
+    if (ASort.SelectedField() != kChance) {
+        RunQuery(AQuery, AKind, ASort.RowOrder());
+        return;
+    }
+    // The rows come by number, so equal chances stay in the order of their numbers.
+    RunQuery(AQuery, AKind, {});
+    AQuery->SortBy(ChanceColumn, ASort.OrderBy() == QLatin1String("DESC"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uChance.h"
 #include "uLottery.h"
 #include "uSortState.h"
 #include "uTranslations.h"
@@ -55,6 +56,8 @@ private:
     void RunQuery(TQueryTableModel* AQuery, const QString& AKind, const TRowOrder& AOrder);
     void TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QString& AKind, int AColumn);
 
+    // The period's draws by rule set, for the chance of each gap.
+    QList<TChanceEra> FEras;
     TSortState FSortMain;
     TSortState FSortExtra;
     TQueryTableModel* FDQuery = nullptr;

@@ -187,6 +187,18 @@ void TfrmRythm::CreateControls()
     detailRow(QStringLiteral("pnlUniformity"), 21, lblUniformity, QStringLiteral("lblUniformity"),
               dbtUniformity, QStringLiteral("dbtUniformity"));
     lblUniformityHint = hint(QStringLiteral("lblUniformityHint"), false);
+    // Chance alone, in grey between a caption and the number's own value.
+    const auto chanceBeside = [&](QLabel* AValue, const QString& AName) {
+        auto* label = Named(new QLabel(AValue->parentWidget()), AName);
+        label->setFont(ViewFont(ui, 12, false));
+        SetTextColour(label, QColor(96, 96, 96));
+        auto* row = static_cast<QHBoxLayout*>(AValue->parentWidget()->layout());
+        row->insertWidget(row->indexOf(AValue), label);
+        row->insertSpacing(row->indexOf(AValue), 8);
+        return label;
+    };
+    lblAvgIntervalChance = chanceBeside(dbtAvgInterval, QStringLiteral("lblAvgIntervalChance"));
+    lblUniformityChance = chanceBeside(dbtUniformity, QStringLiteral("lblUniformityChance"));
     right->addStretch(1);
     container->addWidget(pnlTop);
     SetNoDrawsHost(DBGrid);
@@ -221,6 +233,7 @@ void TfrmRythm::SetData(TOptionalLottery ALottery)
     ApplyLanguage();
     FNumberKind = QStringLiteral("main");
     LoadData();
+    LoadChance();
     FSelectedNumber =
         FDQuery->LoadedRowCount() > 0 ? FDQuery->Row(0).Int(QStringLiteral("NUMBER")) : 0;
     InitChart();
@@ -245,7 +258,39 @@ void TfrmRythm::ApplyLanguage()
     lblUniformity->setText(text("NUMBER_RYTHM_UNIFORMITY_DETAILS"));
     lblUniformityHint->setText(text("NUMBER_RYTHM_UNIFORMITY_HINT"));
     lblDrawsCountTitle->setText(text("DRAWS_COUNT"));
+    ShowChance();
     FitCaptions();
+}
+
+void TfrmRythm::LoadChance()
+{
+    FExpectedInterval.reset();
+    FUniformityBand.reset();
+    if (FLottery) {
+        const TNumberKind kind =
+            FNumberKind == QLatin1String("extra") ? TNumberKind::Extra : TNumberKind::Main;
+        const QList<TChanceEra> eras = DM->GetChanceEras(FLottery->ID(), FPeriodFrom, FPeriodTo);
+        FExpectedInterval = TChance::ExpectedInterval(eras, kind);
+        FUniformityBand = TChance::UniformityBand(eras, kind);
+    }
+    ShowChance();
+}
+
+void TfrmRythm::ShowChance()
+{
+    // In the formats of the values beside them.
+    const auto format = [](double AValue, TQueryTableModel::TFormat AFormat) {
+        return TQueryTableModel::FormatValue(AValue, AFormat);
+    };
+    lblAvgIntervalChance->setText(
+        FExpectedInterval ? Text(QStringLiteral("RYTHM_CHANCE_INTERVAL"))
+                                .arg(format(*FExpectedInterval, TQueryTableModel::TFormat::Decimal))
+                          : QString());
+    lblUniformityChance->setText(
+        FUniformityBand ? Text(QStringLiteral("RYTHM_CHANCE_BAND"))
+                              .arg(format(FUniformityBand->Low, TQueryTableModel::TFormat::Fixed2),
+                                   format(FUniformityBand->High, TQueryTableModel::TFormat::Fixed2))
+                        : QString());
 }
 
 void TfrmRythm::FitCaptions()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uChance.h"
 #include "uLottery.h"
 #include "uQuery.h"
 #include "uQueryTableModel.h"
@@ -58,6 +59,10 @@ private:
     void ShowDrawsCount();
     void SelectFirstRow();
     void FitCaptions();
+    // What chance alone gives beside the number's own values: the expected interval and the
+    // band of uniformity of fair draws.
+    void LoadChance();
+    void ShowChance();
     // Puts the chart on the number of the grid's current row, where there is one.
     void FollowCurrentRow();
 
@@ -82,6 +87,8 @@ private:
     QLabel* lblUniformity = nullptr;
     QLabel* dbtUniformity = nullptr;
     QLabel* lblUniformityHint = nullptr;
+    QLabel* lblAvgIntervalChance = nullptr;
+    QLabel* lblUniformityChance = nullptr;
     QChartView* ChartRythm = nullptr;
 
     TQueryTableModel* FDQuery = nullptr;
@@ -93,6 +100,8 @@ private:
     QString FNumberKind;
     int FSelectedNumber = 0;
     TSortState FSort;
+    std::optional<double> FExpectedInterval;
+    std::optional<TChanceBand> FUniformityBand;
 
     // The arguments of the last load, asked for again by a re-sort.
     int FLoadedLotteryId = 0;

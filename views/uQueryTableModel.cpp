@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+#include <numeric>
+
 TQueryTableModel::TQueryTableModel(const QString& AConnectionName, QObject* AParent)
     : QAbstractTableModel(AParent), FQuery(AConnectionName)
 {}
@@ -42,7 +45,7 @@ void TQueryTableModel::Load()
         QList<QVariant> values;
         values.reserve(FColumns.size());
         for (const TColumn& column : std::as_const(FColumns))
-            values.append(row.Value(column.Field));
+            values.append(column.Compute ? column.Compute(row) : row.Value(column.Field));
         cells.append(std::move(values));
     }
     beginInsertRows(QModelIndex(), 0, int(FQuery.Rows().size()) - 1);
@@ -58,6 +61,31 @@ void TQueryTableModel::Unload()
     beginResetModel();
     FRows.clear();
     FCells.clear();
+    endResetModel();
+}
+
+void TQueryTableModel::SortBy(int AColumn, bool ADescending)
+{
+    if (AColumn < 0 || AColumn >= FColumns.size() || FRows.isEmpty())
+        return;
+    QList<int> order(FRows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int A, int B) {
+        const double a = FCells.at(A).at(AColumn).toDouble();
+        const double b = FCells.at(B).at(AColumn).toDouble();
+        return ADescending ? a > b : a < b;
+    });
+    beginResetModel();
+    QList<TRow> rows;
+    QList<QList<QVariant>> cells;
+    rows.reserve(order.size());
+    cells.reserve(order.size());
+    for (int i : std::as_const(order)) {
+        rows.append(FRows.at(i));
+        cells.append(FCells.at(i));
+    }
+    FRows = std::move(rows);
+    FCells = std::move(cells);
     endResetModel();
 }
 
@@ -82,6 +110,12 @@ QString TQueryTableModel::FormatValue(const QVariant& AValue, TFormat AFormat)
     case TFormat::Fixed2: {
         const QString text = QString::number(AValue.toDouble(), 'f', 2);
         return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
+    }
+    case TFormat::Percent: {
+        const double percent = AValue.toDouble() * 100;
+        if (percent < 0.005)
+            return QStringLiteral("< 0.01 %");
+        return QString::number(percent, 'f', percent < 1 ? 2 : 1) + QStringLiteral(" %");
     }
     case TFormat::Plain:
         break;

@@ -21,12 +21,22 @@ public:
         Date,    // dd.mm.yyyy
         Decimal, // up to two decimals, without trailing zeros
         Fixed2,  // always two decimals
+        Percent, // a share of 1 as a percentage: "27.1 %", "0.53 %", "< 0.01 %"
     };
+
+    // Gives the value of a column that the statement does not return, from the row it does.
+    using TCompute = std::function<QVariant(const TRow& ARow)>;
 
     struct TColumn
     {
-        QString Field; // result column, any case
+        TColumn() = default;
+        TColumn(QString AField, TFormat AFormat, TCompute ACompute = {})
+            : Field(std::move(AField)), Format(AFormat), Compute(std::move(ACompute))
+        {}
+
+        QString Field; // result column, any case; for a computed column, its name
         TFormat Format = TFormat::Plain;
+        TCompute Compute; // empty for a result column
     };
 
     // Gives a role's value for a cell of AValue, or an invalid QVariant for the model's own
@@ -49,6 +59,9 @@ public:
     void Load();
     // Drops the rows: the table shows none.
     void Unload();
+    // Puts the loaded rows in the order of a column's values; rows of equal value keep their
+    // order. For a computed column, which the statement cannot order by.
+    void SortBy(int AColumn, bool ADescending);
 
     const TRow& Row(int ARow) const { return FRows.at(ARow); }
     // The value of a cell as loaded, by the index of its column in Columns().
