@@ -1,7 +1,9 @@
 #include "uReport.h"
 #include "uAnalyticsRepo.h"
+#include "uChance.h"
 #include "uDrawRepo.h"
 #include "uErrors.h"
+#include "uLotteryRulesRepo.h"
 #include "uQuery.h"
 
 #include <QCryptographicHash>
@@ -14,16 +16,34 @@ namespace {
 const QString kMain = QStringLiteral("main");
 const QString kExtra = QStringLiteral("extra");
 
-TReportTable FrequencyTable(const QList<TNumberFrequency>& AList, const QStringList& ANumbers)
+QVariant Optional(const std::optional<double>& AValue)
+{
+    return AValue ? QVariant(*AValue) : QVariant();
+}
+
+// The rule sets of the period with the period's draws under each, as the views take them.
+QList<TChanceEra> ErasOf(TQuery& AQuery, int ALotteryId, QDate AFrom, QDate ATo)
+{
+    QList<TChanceEra> eras = TChance::Windows(FetchLotteryRules(AQuery, ALotteryId), AFrom, ATo);
+    for (TChanceEra& era : eras)
+        era.Draws = CountDrawsByPosition(AQuery, ALotteryId, era.From, era.To);
+    return eras;
+}
+
+TReportTable FrequencyTable(const QList<TNumberFrequency>& AList, const QStringList& ANumbers,
+                            const QList<TChanceEra>& AEras, TNumberKind AKind)
 {
     TReportTable table;
     table.Columns = ANumbers;
-    table.Columns.append(QStringLiteral("frequency"));
+    table.Columns << QStringLiteral("frequency") << QStringLiteral("expected")
+                  << QStringLiteral("deviation") << QStringLiteral("z");
     for (const TNumberFrequency& item : AList) {
         QVariantList row;
         for (int n : item.Numbers)
             row.append(n);
         row.append(item.Frequency);
+        const TChanceFigures figures = TChance::Figures(AEras, AKind, item.Numbers, item.Frequency);
+        row << figures.Expected << figures.Deviation << Optional(figures.Z);
         table.Rows.append(row);
     }
     return table;
@@ -62,9 +82,8 @@ QString Cell(const QVariant& AValue)
         return AValue.toDate().toString(Qt::ISODate);
     case QMetaType::Double:
         // A figure that chance cannot give (a z over no spread) is left empty.
-        return std::isfinite(AValue.toDouble())
-                   ? QString::number(AValue.toDouble(), 'g', QLocale::FloatingPointShortest)
-                   : QString();
+        return std::isfinite(AValue.toDouble()) ? QString::number(AValue.toDouble(), 'g', 12)
+                                                : QString();
     default:
         return AValue.toString();
     }
@@ -99,11 +118,11 @@ QString TsvCell(QString AText)
 
 QStringList TReport::Subjects()
 {
-    return {QStringLiteral("draws"),        QStringLiteral("singles"),
-            QStringLiteral("extra"),        QStringLiteral("pairs"),
-            QStringLiteral("triplets"),     QStringLiteral("gaps"),
-            QStringLiteral("extra-gaps"),   QStringLiteral("rhythm"),
-            QStringLiteral("extra-rhythm"), QStringLiteral("timeline")};
+    return {
+        QStringLiteral("draws"),      QStringLiteral("singles"),  QStringLiteral("extra"),
+        QStringLiteral("pairs"),      QStringLiteral("triplets"), QStringLiteral("gaps"),
+        QStringLiteral("extra-gaps"), QStringLiteral("rhythm"),   QStringLiteral("extra-rhythm"),
+        QStringLiteral("timeline"),   QStringLiteral("chance"),   QStringLiteral("extra-chance")};
 }
 
 bool TReport::NeedsNumber(const QString& ASubject)
@@ -139,26 +158,67 @@ TReportTable TReport::Build(const QString& AConnectionName, int ALotteryId, QDat
             table.Rows.append({d.DrawDate(), d.MainNumbers(), d.ExtraNumbers()});
         return table;
     }
+    const bool extra = ASubject.startsWith(QLatin1String("extra"));
+    const TNumberKind kind = extra ? TNumberKind::Extra : TNumberKind::Main;
+    const QList<TChanceEra> eras = ErasOf(query, ALotteryId, AFrom, ATo);
     if (ASubject == QLatin1String("singles"))
-        return FrequencyTable(FetchSingleNumberFrequency(query, ALotteryId, from, to), single);
+        return FrequencyTable(FetchSingleNumberFrequency(query, ALotteryId, from, to), single, eras,
+                              kind);
     if (ASubject == QLatin1String("extra"))
-        return FrequencyTable(FetchExtraNumberFrequency(query, ALotteryId, from, to), single);
+        return FrequencyTable(FetchExtraNumberFrequency(query, ALotteryId, from, to), single, eras,
+                              kind);
     if (ASubject == QLatin1String("pairs"))
-        return FrequencyTable(FetchPairNumberFrequency(query, ALotteryId, from, to), pair);
+        return FrequencyTable(FetchPairNumberFrequency(query, ALotteryId, from, to), pair, eras,
+                              kind);
     if (ASubject == QLatin1String("triplets"))
-        return FrequencyTable(FetchTripletNumberFrequency(query, ALotteryId, from, to), triplet);
+        return FrequencyTable(FetchTripletNumberFrequency(query, ALotteryId, from, to), triplet,
+                              eras, kind);
     if (ASubject == QLatin1String("gaps") || ASubject == QLatin1String("extra-gaps")) {
-        SelectNumberGaps(query, ALotteryId, AFrom, ATo,
-                         ASubject == QLatin1String("gaps") ? kMain : kExtra);
+        SelectNumberGaps(query, ALotteryId, AFrom, ATo, extra ? kExtra : kMain);
         query.Open();
-        return RowsOf(query, NumberGapsColumns(), {}, {QStringLiteral("last_draw_date")});
+        TReportTable table =
+            RowsOf(query, NumberGapsColumns(), {}, {QStringLiteral("last_draw_date")});
+        table.Columns.append(QStringLiteral("p_chance"));
+        for (QVariantList& row : table.Rows)
+            row.append(TChance::GapChance(eras, kind, row.at(0).toInt(), row.at(1).toInt()));
+        return table;
     }
     if (ASubject == QLatin1String("rhythm") || ASubject == QLatin1String("extra-rhythm")) {
-        SelectNumberRythm(query, ALotteryId, AFrom, ATo,
-                          ASubject == QLatin1String("rhythm") ? kMain : kExtra);
+        SelectNumberRythm(query, ALotteryId, AFrom, ATo, extra ? kExtra : kMain);
         query.Open();
-        return RowsOf(query, NumberRythmColumns(),
-                      {QStringLiteral("avg_interval"), QStringLiteral("uniformity")}, {});
+        TReportTable table =
+            RowsOf(query, NumberRythmColumns(),
+                   {QStringLiteral("avg_interval"), QStringLiteral("uniformity")}, {});
+        // The same for every number: what chance alone gives under the period's last rule set.
+        const QVariant expected = Optional(TChance::ExpectedInterval(eras, kind));
+        table.Columns.append(QStringLiteral("expected_interval"));
+        for (QVariantList& row : table.Rows)
+            row.append(expected);
+        return table;
+    }
+    if (ASubject == QLatin1String("chance") || ASubject == QLatin1String("extra-chance")) {
+        // One row per rule set that the period touches, each tested over its own draws; a set
+        // without draws, or whose numbers all come in every draw, has no test.
+        TReportTable table;
+        table.Columns = {QStringLiteral("era_from"), QStringLiteral("draws"),
+                         QStringLiteral("chi2"), QStringLiteral("df"), QStringLiteral("p")};
+        for (const TChanceEra& era : eras) {
+            if (era.Draws <= 0) {
+                table.Rows.append({era.From, era.Draws, QVariant(), QVariant(), QVariant()});
+                continue;
+            }
+            const QList<TNumberFrequency> counts =
+                extra ? FetchExtraNumberFrequency(query, ALotteryId, era.From.startOfDay(),
+                                                  era.To.startOfDay())
+                      : FetchSingleNumberFrequency(query, ALotteryId, era.From.startOfDay(),
+                                                   era.To.startOfDay());
+            if (const std::optional<TUniformityTest> test = TChance::Uniformity(era, kind, counts))
+                table.Rows.append(
+                    {test->EraFrom, test->Draws, test->Chi2, test->DegreesOfFreedom, test->P});
+            else
+                table.Rows.append({era.From, era.Draws, QVariant(), QVariant(), QVariant()});
+        }
+        return table;
     }
     if (ASubject == QLatin1String("timeline")) {
         SelectNumberRythmTimeline(query, ALotteryId, AFrom, ATo, kMain, ANumber);

@@ -46,6 +46,6 @@ public:
 
     // CSV as RFC 4180 quotes it; TSV with tabs and line breaks inside a cell made blanks; JSON
     // as an array of objects keyed by the column names. Dates as YYYY-MM-DD, decimals with a
-    // dot and as many digits as it takes to read the same value back; every line ends with "\n".
+    // dot and 12 significant digits; every line ends with "\n".
     static QByteArray Format(const TReportTable& ATable, TReportFormat AFormat);
 };

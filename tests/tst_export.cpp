@@ -115,15 +115,22 @@ void TestExport::exportHoldsTheReportOfTheCurrentMode()
     auto* actions = view.grdData->findChild<TGridActions*>();
     QVERIFY(actions);
     const TReportTable table = actions->ExportTable();
-    QCOMPARE(table.Columns.mid(0, 3),
-             QStringList({QStringLiteral("number1"), QStringLiteral("number2"),
-                          QStringLiteral("frequency")}));
-    // The rows of the grid, in its order.
+    QCOMPARE(table.Columns, QStringList({QStringLiteral("number1"), QStringLiteral("number2"),
+                                         QStringLiteral("frequency"), QStringLiteral("expected"),
+                                         QStringLiteral("deviation"), QStringLiteral("z")}));
+    // The rows of the grid, in its order, with the figures of chance that it shows.
     const QAbstractItemModel* model = view.grdData->model();
     QCOMPARE(table.Rows.size(), model->rowCount());
-    for (int r = 0; r < model->rowCount(); ++r)
+    QVERIFY(model->rowCount() > 0);
+    for (int r = 0; r < model->rowCount(); ++r) {
         for (int c = 0; c < 3; ++c)
             QCOMPARE(table.Rows.at(r).at(c).toString(), model->index(r, c).data().toString());
+        QCOMPARE(QString::number(table.Rows.at(r).at(3).toDouble(), 'f', 2),
+                 model->index(r, 3).data().toString());
+        const QVariant z = table.Rows.at(r).at(5);
+        QCOMPARE(z.isValid() ? QString::number(z.toDouble(), 'f', 2) : QString(),
+                 model->index(r, 4).data().toString());
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pairs.csv"));
     QString error;

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 const int kEurojackpot = 2;
@@ -120,7 +122,7 @@ void TestReport::printsWhatTheViewsShow()
     TRun singles = Report(Args(period + QStringList{QStringLiteral("singles")}));
     QCOMPARE(singles.ExitCode, 0);
     QList<QByteArray> lines = singles.Out.split('\n');
-    QCOMPARE(lines.takeFirst(), QByteArray("number,frequency"));
+    QCOMPARE(lines.takeFirst(), QByteArray("number,frequency,expected,deviation,z"));
     QCOMPARE(lines.takeLast(), QByteArray()); // the last line ends too
     {
         // The same rows as the frequency view gets, in the same order.
@@ -132,12 +134,24 @@ void TestReport::printsWhatTheViewsShow()
         query.Close();
         TDatabase::Close(connection);
         QCOMPARE(lines.size(), view.size());
-        for (int i = 0; i < view.size(); ++i)
-            QCOMPARE(lines.at(i), QStringLiteral("%1,%2")
+        // Three draws of 5 of 1-50: each number is expected 3 x 5/50 = 0.3 times, with a
+        // variance of 3 x 0.1 x 0.9.
+        for (int i = 0; i < view.size(); ++i) {
+            const double deviation = view.at(i).Frequency - 0.3;
+            QCOMPARE(lines.at(i), QStringLiteral("%1,%2,0.3,%3,%4")
                                       .arg(view.at(i).Numbers.at(0))
                                       .arg(view.at(i).Frequency)
+                                      .arg(deviation, 0, 'g', 12)
+                                      .arg(deviation / std::sqrt(0.27), 0, 'g', 12)
                                       .toUtf8());
+        }
     }
+    const TRun chance = Report(Args(period + QStringList{QStringLiteral("chance")}));
+    QCOMPARE(chance.ExitCode, 0);
+    const QList<QByteArray> tests = chance.Out.split('\n');
+    QCOMPARE(tests.value(0), QByteArray("era_from,draws,chi2,df,p"));
+    QVERIFY2(tests.value(1).startsWith("2024-01-01,3,"), chance.Out.constData());
+    QCOMPARE(tests.value(1).split(',').value(3), QByteArray("49"));
 
     {
         // Decimals stay decimals, and the names are the lower-case column names.
@@ -156,13 +170,17 @@ void TestReport::printsWhatTheViewsShow()
         TDatabase::Close(connection);
         QCOMPARE(rhythm.Columns,
                  QStringList({QStringLiteral("number"), QStringLiteral("cnt"),
-                              QStringLiteral("avg_interval"), QStringLiteral("uniformity")}));
+                              QStringLiteral("avg_interval"), QStringLiteral("uniformity"),
+                              QStringLiteral("expected_interval")}));
         QCOMPARE(rhythm.Rows.size(), rows.size());
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(rhythm.Rows.at(i).at(3).toDouble(),
                      rows.at(i).Double(QStringLiteral("uniformity")));
-        QCOMPARE(gaps.Columns, QStringList({QStringLiteral("number"), QStringLiteral("gap"),
-                                            QStringLiteral("last_draw_date")}));
+        QCOMPARE(gaps.Columns,
+                 QStringList({QStringLiteral("number"), QStringLiteral("gap"),
+                              QStringLiteral("last_draw_date"), QStringLiteral("p_chance")}));
+        // 5 of 1-50: a number comes every 50 / 5 = 10 draws by chance.
+        QCOMPARE(rhythm.Rows.at(0).at(4).toDouble(), 10.0);
         QCOMPARE(gaps.Rows.size(), 12);
     }
 
