@@ -444,6 +444,11 @@ void TestGapsView::captions()
         QCOMPARE(view->DBGridExtra->model()->headerData(c, Qt::Horizontal).toString(),
                  expected.at(7 + c));
     QCOMPARE(view->lblPeriodValue->text(), QStringLiteral("01.01.2024 - 31.01.2024"));
+    // Every column title fits its column in this language.
+    for (QTableView* grid : {view->DBGrid, view->DBGridExtra})
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c),
+                     qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
 }
 
 void TestGapsView::withoutLottery()

@@ -152,6 +152,12 @@ void TfrmGaps::ApplyLanguage()
         query->SetTitle(2, text("DATE"));
         query->SetTitle(ChanceColumn, text("CHANCE"));
     }
+    // A title longer in this language than its column widens it ("Пропусков").
+    for (QTableView* grid : {DBGrid, DBGridExtra})
+        for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
+            grid->setColumnWidth(
+                column,
+                std::max(kColumnWidths[column], grid->horizontalHeader()->sectionSizeHint(column)));
 }
 
 void TfrmGaps::LoadNumberGaps()
