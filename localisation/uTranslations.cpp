@@ -281,8 +281,8 @@ const TEntry kTexts[] = {
      u"случайно: от %1 до %2"},
     // The pictures: the frequency chart, the gaps of a number and the heatmap of hits.
     {u"FREQUENCY_CHART_TOP", u"The %1 most frequent", u"Die %1 häufigsten", u"%1 самых частых"},
-    {u"FREQUENCY_CHART_BAND", u"95 % of fair counts", u"95 % der Häufigkeiten bei fairen Ziehungen",
-     u"95 % частот при честных тиражах"},
+    {u"FREQUENCY_CHART_BAND", u"Chance band (95 %)", u"Zufallsband (95 %)",
+     u"Полоса случайности (95 %)"},
     {u"FREQUENCY_CHART_BELOW", u"Below the band", u"Unter dem Band", u"Ниже полосы"},
     {u"FREQUENCY_CHART_WITHIN", u"Within the band", u"Im Band", u"В пределах полосы"},
     {u"FREQUENCY_CHART_ABOVE", u"Above the band", u"Über dem Band", u"Выше полосы"},

@@ -266,8 +266,8 @@ inline const TExpectedText kExpectedTexts[] = {
      "случайно: от %1 до %2"},
     // The pictures: the frequency chart, the gaps of a number and the heatmap of hits.
     {"FREQUENCY_CHART_TOP", "The %1 most frequent", "Die %1 häufigsten", "%1 самых частых"},
-    {"FREQUENCY_CHART_BAND", "95 % of fair counts", "95 % der Häufigkeiten bei fairen Ziehungen",
-     "95 % частот при честных тиражах"},
+    {"FREQUENCY_CHART_BAND", "Chance band (95 %)", "Zufallsband (95 %)",
+     "Полоса случайности (95 %)"},
     {"FREQUENCY_CHART_BELOW", "Below the band", "Unter dem Band", "Ниже полосы"},
     {"FREQUENCY_CHART_WITHIN", "Within the band", "Im Band", "В пределах полосы"},
     {"FREQUENCY_CHART_ABOVE", "Above the band", "Über dem Band", "Выше полосы"},

@@ -11,8 +11,9 @@
 #include "uViewHead.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
+#include <QBarLegendMarker>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -20,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
@@ -259,7 +262,11 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : TfrView(AParent)
     ChartFrequency = new QChartView(pnlData);
     ChartFrequency->setObjectName(QStringLiteral("ChartFrequency"));
     ChartFrequency->setRenderHint(QPainter::Antialiasing, true);
-    ChartFrequency->chart()->legend()->setAlignment(Qt::AlignBottom);
+    QLegend* legend = ChartFrequency->chart()->legend();
+    legend->setAlignment(Qt::AlignBottom);
+    QFont legendFont = legend->font();
+    legendFont.setPointSize(7);
+    legend->setFont(legendFont);
     TChartActions::Install(ChartFrequency, [this] {
         return QStringLiteral("%1 - %2").arg(
             FLottery ? FLottery->LotteryName() : QStringLiteral("Drawscope"), btnSingles->text());
@@ -556,29 +563,35 @@ void TfrmFrequency::BuildChart()
     }
     chart->addSeries(bars);
 
-    auto* axisX = new QBarCategoryAxis(chart);
-    axisX->append(categories);
+    // Bar i spans i - 0.5 .. i + 0.5 of the axis. Of many numbers only every fifth is named,
+    // so that the names stay readable beside the grid.
+    auto* axisX = new QCategoryAxis(chart);
+    axisX->setRange(-0.5, FChartRows.size() - 0.5);
+    axisX->setStartValue(-0.5);
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setGridLineVisible(false);
     QFont labels = axisX->labelsFont();
     labels.setPointSize(7);
     axisX->setLabelsFont(labels);
-    if (top)
-        axisX->setLabelsAngle(-90);
+    for (int bar = 0; bar < FChartRows.size(); ++bar) {
+        // Pairs and triplets are named by rank: the first, the fifth, the tenth...
+        const QList<int>& numbers = list.at(FChartRows.at(bar)).Numbers;
+        const bool named = FChartRows.size() <= 20 || bar == 0 ||
+                           (top ? (bar + 1) % 5 == 0 : numbers.first() % 5 == 0);
+        if (named)
+            axisX->append(categories.at(bar), bar);
+    }
     chart->addAxis(axisX, Qt::AlignBottom);
-    bars->attachAxis(axisX);
-    // The steps lie on the bars' own scale: bar i spans i - 0.5 .. i + 0.5.
-    auto* axisSteps = new QValueAxis(chart);
-    axisSteps->setRange(-0.5, FChartRows.size() - 0.5);
-    axisSteps->setVisible(false);
-    chart->addAxis(axisSteps, Qt::AlignTop);
     auto* axisY = new QValueAxis(chart);
     axisY->setRange(0, highest * 1.05);
     axisY->setLabelFormat(QStringLiteral("%d"));
+    axisY->applyNiceNumbers();
     chart->addAxis(axisY, Qt::AlignLeft);
-    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{band, ExpectedLine}) {
-        series->attachAxis(axisSteps);
+    for (QAbstractSeries* series :
+         std::initializer_list<QAbstractSeries*>{band, ExpectedLine, bars}) {
+        series->attachAxis(axisX);
         series->attachAxis(axisY);
     }
-    bars->attachAxis(axisY);
     RetranslateChart();
 }
 
@@ -596,6 +609,18 @@ void TfrmFrequency::RetranslateChart()
         return;
     BarsBelow->setLabel(TTranslations::GetText(code, QStringLiteral("FREQUENCY_CHART_BELOW")));
     BarsInBand->setLabel(TTranslations::GetText(code, QStringLiteral("FREQUENCY_CHART_WITHIN")));
+    // The plain bars need no word; the legend names what stands out, where something does.
+    const auto empty = [](const QBarSet* ASet) {
+        for (int bar = 0; bar < ASet->count(); ++bar)
+            if (ASet->at(bar) > 0)
+                return false;
+        return true;
+    };
+    for (QBarSet* set : {BarsBelow, BarsInBand, BarsAbove})
+        for (QLegendMarker* marker : chart->legend()->markers())
+            if (auto* barMarker = qobject_cast<QBarLegendMarker*>(marker);
+                barMarker && barMarker->barset() == set)
+                marker->setVisible(set != BarsInBand && !empty(set));
     BarsAbove->setLabel(TTranslations::GetText(code, QStringLiteral("FREQUENCY_CHART_ABOVE")));
     ExpectedLine->setName(TTranslations::GetText(code, QStringLiteral("EXPECTED")));
     for (QAbstractSeries* series : chart->series())

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPointer>
 #include <QStackedBarSeries>
@@ -59,8 +60,21 @@ QChartView* NewChart(QWidget* AParent, const QString& AName)
     auto* chart = new QChartView(AParent);
     chart->setObjectName(AName);
     chart->setRenderHint(QPainter::Antialiasing, true);
-    chart->chart()->legend()->setAlignment(Qt::AlignBottom);
+    QLegend* legend = chart->chart()->legend();
+    legend->setAlignment(Qt::AlignBottom);
+    QFont font = legend->font();
+    font.setPointSize(7);
+    legend->setFont(font);
     return chart;
+}
+
+// A step of 1, 2 or 5 times a power of ten that puts at most about ten ticks on ASpan.
+int TickStep(int ASpan)
+{
+    for (int power = 1;; power *= 10)
+        for (int factor : {1, 2, 5})
+            if (ASpan <= 10 * factor * power)
+                return factor * power;
 }
 
 } // namespace
@@ -259,7 +273,7 @@ void TfrmGaps::ShowNumberGaps()
         axisX->setLabelFormat(QStringLiteral("%d"));
         axisX->setTickType(QValueAxis::TicksDynamic);
         axisX->setTickAnchor(0);
-        axisX->setTickInterval(std::max(1, count / 10));
+        axisX->setTickInterval(TickStep(count));
         chart->addAxis(axisX, Qt::AlignBottom);
         bars->attachAxis(axisX);
         int longest = FChartRuns.Current;
@@ -268,6 +282,7 @@ void TfrmGaps::ShowNumberGaps()
         auto* axisY = new QValueAxis(chart);
         axisY->setRange(0, std::max(1.0, longest * 1.05));
         axisY->setLabelFormat(QStringLiteral("%d"));
+        axisY->applyNiceNumbers();
         chart->addAxis(axisY, Qt::AlignLeft);
         bars->attachAxis(axisY);
     }
@@ -312,11 +327,12 @@ void TfrmGaps::ShowGapLengths()
     axisX->setLabelFormat(QStringLiteral("%d"));
     axisX->setTickType(QValueAxis::TicksDynamic);
     axisX->setTickAnchor(0);
-    axisX->setTickInterval(std::max(1, int(counts.size() / 8)));
+    axisX->setTickInterval(TickStep(int(counts.size())));
     chart->addAxis(axisX, Qt::AlignBottom);
     auto* axisY = new QValueAxis(chart);
     axisY->setRange(0, highest * 1.05);
     axisY->setLabelFormat(QStringLiteral("%d"));
+    axisY->applyNiceNumbers();
     chart->addAxis(axisY, Qt::AlignLeft);
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{bars, LengthChance}) {
         series->attachAxis(axisX);
@@ -328,7 +344,7 @@ void TfrmGaps::ShowGapLengths()
         current->setObjectName(QStringLiteral("CurrentGapMark"));
         current->setPen(QPen(QColor(176, 58, 0), 2, Qt::DashLine));
         current->append(FChartRuns.Current, 0);
-        current->append(FChartRuns.Current, highest * 1.05);
+        current->append(FChartRuns.Current, axisY->max());
         if (FChartRuns.Current >= counts.size())
             axisX->setRange(-0.5, FChartRuns.Current + 0.5);
         chart->addSeries(current);

@@ -281,7 +281,8 @@ void THeatMap::paintEvent(QPaintEvent*)
         labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(slice) + 8);
     const int columnStep =
         std::max(1, int(std::ceil(double(labelWidth) * columns / std::max(1, grid.width()))));
-    for (int column = 0; column < columns; column += columnStep)
+    for (int column = 0; column < columns && x(column) + labelWidth <= width();
+         column += columnStep)
         painter.drawText(QRect(x(column), grid.bottom() + 3, labelWidth, lineHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, FData.Slices.at(column));
 }
