@@ -68,12 +68,12 @@ QChartView* NewChart(QWidget* AParent, const QString& AName)
     return chart;
 }
 
-// A step of 1, 2 or 5 times a power of ten that puts at most about ten ticks on ASpan.
-int TickStep(int ASpan)
+// A step of 1, 2 or 5 times a power of ten that puts at most ATicks ticks on ASpan.
+int TickStep(int ASpan, int ATicks)
 {
     for (int power = 1;; power *= 10)
         for (int factor : {1, 2, 5})
-            if (ASpan <= 10 * factor * power)
+            if (ASpan <= ATicks * factor * power)
                 return factor * power;
 }
 
@@ -273,7 +273,7 @@ void TfrmGaps::ShowNumberGaps()
         axisX->setLabelFormat(QStringLiteral("%d"));
         axisX->setTickType(QValueAxis::TicksDynamic);
         axisX->setTickAnchor(0);
-        axisX->setTickInterval(TickStep(count));
+        axisX->setTickInterval(TickStep(count, 10));
         chart->addAxis(axisX, Qt::AlignBottom);
         bars->attachAxis(axisX);
         int longest = FChartRuns.Current;
@@ -327,7 +327,7 @@ void TfrmGaps::ShowGapLengths()
     axisX->setLabelFormat(QStringLiteral("%d"));
     axisX->setTickType(QValueAxis::TicksDynamic);
     axisX->setTickAnchor(0);
-    axisX->setTickInterval(TickStep(int(counts.size())));
+    axisX->setTickInterval(TickStep(int(counts.size()), 5));
     chart->addAxis(axisX, Qt::AlignBottom);
     auto* axisY = new QValueAxis(chart);
     axisY->setRange(0, highest * 1.05);
