@@ -136,6 +136,7 @@ private slots:
     void gapRunsOfTheCurrentNumber_data();
     void gapRunsOfTheCurrentNumber();
     void gapLengthsOfAllNumbersAgainstChance();
+    void gapLengthChanceOnlyFromDrawsOfTheKind();
     void heatMapSlicesWithHitsAndExpectedHits();
     void heatMapColumnsFitTheLongestPeriod_data();
     void heatMapColumnsFitTheLongestPeriod();
@@ -696,4 +697,20 @@ void TestGapsView::heatMapColumnsFitTheLongestPeriod()
     QCOMPARE(main.Slices.first(), firstSlice);
     QCOMPARE(main.Hits.at(0).first(), 1);
     QCOMPARE(main.Hits.at(0).last(), 1);
+}
+
+void TestGapsView::gapLengthChanceOnlyFromDrawsOfTheKind()
+{
+    // Before the Superzahl no extra number was drawn: those draws hold no runs of one.
+    const QList<TChanceEra> eras{{TLotteryRules(QDate(1955, 10, 9), 6, 1, 49, 0, 0, 0),
+                                  QDate(1990, 1, 1), QDate(1991, 12, 6), 100},
+                                 {TLotteryRules(QDate(1991, 12, 7), 6, 1, 49, 1, 0, 9),
+                                  QDate(1991, 12, 7), QDate(1992, 12, 31), 50}};
+    for (int length : {0, 3, 20}) {
+        QVERIFY(qFuzzyCompare(THitFigures::LengthChance(eras, TNumberKind::Extra, length),
+                              0.1 * std::pow(0.9, length)));
+        const double p = 6.0 / 49;
+        QVERIFY(qFuzzyCompare(THitFigures::LengthChance(eras, TNumberKind::Main, length),
+                              p * std::pow(1 - p, length)));
+    }
 }

@@ -4,6 +4,7 @@
 #include "uTranslations.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLinearGradient>
 #include <QLocale>
@@ -108,6 +109,9 @@ double THitFigures::LengthChance(const QList<TChanceEra>& AEras, TNumberKind AKi
         const int start =
             AKind == TNumberKind::Main ? era.Rules.MainStart() : era.Rules.ExtraStart();
         const double p = TChance::P(era.Rules, AKind, {start});
+        // Draws without numbers of the kind (extra numbers before their time) hold no runs.
+        if (p <= 0)
+            continue;
         draws += era.Draws;
         share += era.Draws * p * std::pow(1 - p, ALength);
     }

@@ -39,7 +39,7 @@ public:
     // runs of length g at index g.
     static QList<int> LengthCounts(const TNumberHits& AHits);
     // The share of runs of length ALength under fair draws: p (1 - p)^g with p = k / N of each
-    // era, the eras weighed by their draws.
+    // era that draws numbers of the kind, the eras weighed by their draws.
     static double LengthChance(const QList<TChanceEra>& AEras, TNumberKind AKind, int ALength);
 
     // How many months a slice of the heatmap spans, so that the days AFirst..ALast fit into at
