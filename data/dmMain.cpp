@@ -220,6 +220,12 @@ QList<TNumberFrequency> TDM::GetNumberFrequency(int ALotteryId, TNumberKind AKin
                                            ATo.startOfDay());
 }
 
+TNumberHits TDM::GetNumberHits(int ALotteryId, QDate APeriodFrom, QDate APeriodTo,
+                               TNumberKind AKind)
+{
+    return FetchNumberHits(FDQuerySelect, ALotteryId, APeriodFrom, APeriodTo, AKind);
+}
+
 void TDM::SetPeriod(QDate APeriodFrom, QDate APeriodTo)
 {
     FPeriodFrom = APeriodFrom;

@@ -97,6 +97,10 @@ public:
     QList<TNumberFrequency> GetNumberFrequency(int ALotteryId, TNumberKind AKind, QDate AFrom,
                                                QDate ATo);
 
+    // The draws of the period in order with their numbers of the kind.
+    TNumberHits GetNumberHits(int ALotteryId, QDate APeriodFrom, QDate APeriodTo,
+                              TNumberKind AKind);
+
     void SetPeriod(QDate APeriodFrom, QDate APeriodTo);
     void SetCurrentLanguage(const TLanguage& ALanguage);
 

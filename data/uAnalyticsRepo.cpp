@@ -156,3 +156,33 @@ void SelectNumberRythmTimeline(TQuery& Query, int LotteryId, QDate PeriodFrom, Q
     BindStatistic(Query, kTimeLineSql, LotteryId, PeriodFrom, PeriodTo, NumberKind);
     Query.SetParam(QStringLiteral("p_number"), Number);
 }
+
+TNumberHits FetchNumberHits(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                            TNumberKind Kind)
+{
+    // A draw without a number of the kind still counts as a miss for every number.
+    Query.Close();
+    Query.SetSQL(QStringLiteral(
+        "SELECT d.id, d.draw_date, n.number FROM draws d\n"
+        "  LEFT JOIN draw_numbers n ON n.draw_id = d.id AND n.kind = :kind\n"
+        "WHERE d.lottery_id = :lottery_id AND d.draw_date BETWEEN :period_from AND :period_to\n"
+        "ORDER BY d.draw_date, d.id, n.number"));
+    Query.SetParam(QStringLiteral("kind"), Kind == TNumberKind::Main ? 0 : 1);
+    Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
+    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
+    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+    Query.Open();
+    TNumberHits result;
+    int lastId = 0;
+    for (const TRow& row : Query.Rows()) {
+        const int id = row.Int(QStringLiteral("id"));
+        if (result.DrawDates.isEmpty() || id != lastId) {
+            result.DrawDates.append(row.Date(QStringLiteral("draw_date")));
+            result.Numbers.append(QList<int>());
+            lastId = id;
+        }
+        if (!row.IsNull(QStringLiteral("number")))
+            result.Numbers.last().append(row.Int(QStringLiteral("number")));
+    }
+    return result;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uAnalyticRecords.h"
+#include "uDrawCheck.h" // TNumberKind
 #include "uQuery.h"
 
 #include <QDate>
@@ -46,3 +47,15 @@ void SelectNumberRythmTimeline(TQuery& Query, int LotteryId, QDate PeriodFrom, Q
 // The columns a gaps or rhythm statement can be ordered by, in the order of the result.
 QStringList NumberGapsColumns();
 QStringList NumberRythmColumns();
+
+// The draws of a period in their order, each with the numbers of one kind that it holds: the
+// history behind a number's run of gaps and the hits of a time slice.
+struct TNumberHits
+{
+    QList<QDate> DrawDates;
+    QList<QList<int>> Numbers; // draw by draw, ascending
+};
+
+// One statement over the period's draws and their numbers of the kind.
+TNumberHits FetchNumberHits(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo,
+                            TNumberKind Kind);

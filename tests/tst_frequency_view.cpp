@@ -7,9 +7,11 @@
 #include "uMessages.h"
 
 #include <QAbstractItemModelTester>
+#include <QBarSet>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
@@ -65,6 +67,8 @@ private slots:
     void uniformitySentenceInEveryLanguage_data();
     void uniformitySentenceInEveryLanguage();
     void oneSentencePerRuleSet();
+    void chartBarsAreTheCountsOverTheBand_data();
+    void chartBarsAreTheCountsOverTheBand();
 
 private:
     std::unique_ptr<TTestDatabase> FDb;
@@ -449,3 +453,63 @@ int main(int argc, char* argv[])
 }
 
 #include "tst_frequency_view.moc"
+
+void TestFrequencyView::chartBarsAreTheCountsOverTheBand_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<bool>("top");
+    // Four draws of 5 of 1..50 with 2 of 1..12 (two added here): p as for the figures.
+    QTest::newRow("singles in number order") << "btnSingles" << 0.1 << false;
+    QTest::newRow("extra numbers in number order") << "btnBonus" << 2.0 / 12 << false;
+    QTest::newRow("the most frequent pairs") << "btnPairs" << 20.0 / 2450 << true;
+    QTest::newRow("the most frequent triplets") << "btnTriplets" << 60.0 / 117600 << true;
+}
+
+void TestFrequencyView::chartBarsAreTheCountsOverTheBand()
+{
+    QFETCH(QString, button);
+    QFETCH(double, p);
+    QFETCH(bool, top);
+    DM->AddDraw(2, QDate(2025, 1, 17), "6,7,8,9,10", "3,4");
+    DM->AddDraw(2, QDate(2025, 1, 24), "11,12,13,14,15", "2,3");
+    TfrmFrequency view(nullptr);
+    view.SetData(kEurojackpot);
+    QVERIFY(WaitForLoad(view));
+    QTest::mouseClick(view.findChild<QPushButton*>(button), Qt::LeftButton);
+    QVERIFY(WaitForLoad(view));
+
+    const TFrequencyModel* m = view.Model();
+    const QList<int>& rows = view.ChartRows();
+    QCOMPARE(rows.size(), top ? std::min(m->rowCount(), 30) : m->rowCount());
+    QVERIFY(!top || m->rowCount() > 30); // the cut is there to be seen
+    QCOMPARE(view.BarsInBand->count(), rows.size());
+    const double expected = 4 * p;
+    const double deviation = std::sqrt(4 * p * (1 - p));
+    const double low = std::max(0.0, expected - 1.96 * deviation);
+    const double high = expected + 1.96 * deviation;
+    for (int bar = 0; bar < rows.size(); ++bar) {
+        const TNumberFrequency& item = m->List().at(rows.at(bar));
+        if (bar > 0) {
+            const TNumberFrequency& before = m->List().at(rows.at(bar - 1));
+            QVERIFY(top ? before.Frequency >= item.Frequency : before.Numbers < item.Numbers);
+        }
+        // The bar stands in exactly one set: the one of its place against the band.
+        const double below = view.BarsBelow->at(bar);
+        const double within = view.BarsInBand->at(bar);
+        const double above = view.BarsAbove->at(bar);
+        QCOMPARE(below + within + above, double(item.Frequency));
+        QCOMPARE(below > 0, item.Frequency < low);
+        QCOMPARE(above > 0, item.Frequency > high);
+        // Two points per bar, from the left edge of its place to the right one.
+        QCOMPARE(view.ExpectedLine->at(2 * bar), QPointF(bar - 0.5, expected));
+        QVERIFY(qFuzzyCompare(view.BandHigh->at(2 * bar).y(), high));
+        QVERIFY(qFuzzyCompare(view.BandLow->at(2 * bar + 1).y() + 1, low + 1));
+        QCOMPARE(m->Figures(rows.at(bar)).Expected, expected);
+    }
+    // Singles and extra numbers have counts above the band, so that its edge is tried.
+    if (!top) {
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
+                            [&](int ARow) { return m->List().at(ARow).Frequency > high; }));
+    }
+}

@@ -7,10 +7,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -19,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -128,6 +133,13 @@ private slots:
     void failingQueries();
     void unknownColumnChangesNothing();
     void hostedByTheMainWindow();
+    void gapRunsOfTheCurrentNumber_data();
+    void gapRunsOfTheCurrentNumber();
+    void gapLengthsOfAllNumbersAgainstChance();
+    void gapLengthChanceOnlyFromDrawsOfTheKind();
+    void heatMapSlicesWithHitsAndExpectedHits();
+    void heatMapColumnsFitTheLongestPeriod_data();
+    void heatMapColumnsFitTheLongestPeriod();
 
 private:
     // A view of lottery 1 in January 2024, shown offscreen.
@@ -194,8 +206,10 @@ void TestGapsView::controlsAsDesigned()
     QCOMPARE(view->pgcGaps->count(), 3);
     QCOMPARE(view->pgcGaps->widget(1), view->tbsChart);
     QCOMPARE(view->pgcGaps->widget(2), view->tbsHeatMap);
-    QVERIFY(view->tbsChart->findChildren<QWidget*>().isEmpty());
-    QVERIFY(view->tbsHeatMap->findChildren<QWidget*>().isEmpty());
+    QCOMPARE(view->ChartGaps->parentWidget(), view->tbsChart);
+    QCOMPARE(view->ChartGapLengths->parentWidget(), view->tbsChart);
+    QCOMPARE(view->HeatMapMain->parentWidget(), view->tbsHeatMap);
+    QCOMPARE(view->HeatMapExtra->parentWidget(), view->tbsHeatMap);
     QCOMPARE(view->gbxMainNumbers->width(), 270 + 75);
     QVERIFY(view->gbxExtraNumbers->x() >= view->gbxMainNumbers->geometry().right());
     QVERIFY(view->gbxExtraNumbers->width() > 270);
@@ -529,3 +543,179 @@ int main(int argc, char* argv[])
 }
 
 #include "tst_gaps_view.moc"
+
+namespace {
+
+// The main grid's or the extra grid's row of ANumber made current.
+void MakeCurrent(QTableView* AGrid, int ANumber)
+{
+    const QAbstractItemModel* model = AGrid->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toInt() == ANumber) {
+            AGrid->setCurrentIndex(model->index(row, 0));
+            return;
+        }
+    QFAIL("the number has no row");
+}
+
+QList<int> Values(const QBarSet* ASet)
+{
+    QList<int> values;
+    for (int i = 0; i < ASet->count(); ++i)
+        values.append(int(ASet->at(i)));
+    return values;
+}
+
+} // namespace
+
+void TestGapsView::gapRunsOfTheCurrentNumber_data()
+{
+    QTest::addColumn<bool>("extra");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QList<int>>("runs");
+    QTest::addColumn<int>("current");
+    // The period's five draws: 1..6, 4..9, 1 and 10..14, 1 2 3 20 21 22, 5..10; extra 7, 3, 7,
+    // 5, 3. What came before the period (40..45 in December) is no hit of it.
+    QTest::newRow("hits in the first, third and fourth draw")
+        << false << 1 << QList<int>{1, 0} << 1;
+    QTest::newRow("hits in the first two draws") << false << 4 << QList<int>{0} << 3;
+    QTest::newRow("a hit in the last draw") << false << 10 << QList<int>{1} << 0;
+    QTest::newRow("a number that came only before the period") << false << 40 << QList<int>{} << 5;
+    QTest::newRow("an extra number") << true << 7 << QList<int>{1} << 2;
+    QTest::newRow("an extra number that came once") << true << 5 << QList<int>{} << 1;
+}
+
+void TestGapsView::gapRunsOfTheCurrentNumber()
+{
+    QFETCH(bool, extra);
+    QFETCH(int, number);
+    QFETCH(QList<int>, runs);
+    QFETCH(int, current);
+    const QString c = FDb->ConnectionName();
+    AddDraw(c, 1, QDate(2024, 1, 24), "1,2,3,20,21,22", "5");
+    AddDraw(c, 1, QDate(2024, 1, 31), "5,6,7,8,9,10", "3");
+    const auto view = ShowView(Lottery(1));
+    MakeCurrent(extra ? view->DBGridExtra : view->DBGrid, number);
+    view->pgcGaps->setCurrentWidget(view->tbsChart);
+
+    QCOMPARE(view->ChartKind(), extra ? TNumberKind::Extra : TNumberKind::Main);
+    QCOMPARE(view->ChartNumber(), number);
+    QCOMPARE(view->ChartRuns().Runs, runs);
+    QCOMPARE(view->ChartRuns().Current, current);
+    // One bar per run, the current one last and apart.
+    QCOMPARE(Values(view->BarsGaps), runs + QList<int>{0});
+    QCOMPARE(Values(view->BarsCurrentGap), QList<int>(runs.size(), 0) + QList<int>{current});
+    QCOMPARE(view->ChartGaps->chart()->title(), (extra ? QStringLiteral("Gaps of extra number %1")
+                                                       : QStringLiteral("Gaps of number %1"))
+                                                    .arg(number));
+
+    // The chart follows the grid's current row once it is open.
+    MakeCurrent(view->DBGrid, 4);
+    QCOMPARE(view->ChartNumber(), 4);
+    QCOMPARE(view->ChartRuns().Runs, QList<int>{0});
+}
+
+void TestGapsView::gapLengthsOfAllNumbersAgainstChance()
+{
+    const QString c = FDb->ConnectionName();
+    AddDraw(c, 1, QDate(2024, 1, 24), "1,2,3,20,21,22", "5");
+    const auto view = ShowView(Lottery(1));
+    view->pgcGaps->setCurrentWidget(view->tbsChart);
+    // Runs between two hits: 1 (1 and 0), 4, 5 and 6 (0), 2 and 3 (2); the rest came once.
+    QCOMPARE(Values(view->BarsLengths), (QList<int>{4, 1, 2}));
+    const double p = 6.0 / 49;
+    for (int length = 0; length < 3; ++length)
+        QVERIFY(qFuzzyCompare(view->LengthChance->at(length).y(), 7 * p * std::pow(1 - p, length)));
+}
+
+void TestGapsView::heatMapSlicesWithHitsAndExpectedHits()
+{
+    DM->SetPeriod(QDate(2023, 12, 1), QDate(2024, 2, 29));
+    const QString c = FDb->ConnectionName();
+    AddDraw(c, 1, QDate(2024, 2, 7), "1,2,3,20,21,22", "5");
+    const auto view = ShowView(Lottery(1));
+    view->pgcGaps->setCurrentWidget(view->tbsHeatMap);
+
+    const THeatMapData& main = view->HeatMapMain->Data();
+    QCOMPARE(main.Slices, (QStringList{"2023-12", "2024-01", "2024-02"}));
+    QCOMPARE(main.Numbers.size(), 49);
+    QCOMPARE(main.Numbers.first(), 1);
+    QCOMPARE(main.Hits.at(0), (QList<int>{0, 2, 1}));  // 1
+    QCOMPARE(main.Hits.at(44), (QList<int>{1, 0, 0})); // 45
+    const double p = 6.0 / 49;
+    for (int row : {0, 48}) {
+        QVERIFY(qFuzzyCompare(main.Expected.at(row).at(0), p));
+        QVERIFY(qFuzzyCompare(main.Expected.at(row).at(1), 3 * p));
+        QVERIFY(qFuzzyCompare(main.Deviation.at(row).at(1), std::sqrt(3 * p * (1 - p))));
+    }
+    QCOMPARE(view->HeatMapMain->CellText(0, 1),
+             QStringLiteral("2024-01\nNumber: 1\nHits: 2\nExpected: 0.37"));
+
+    const THeatMapData& extra = view->HeatMapExtra->Data();
+    QCOMPARE(extra.Numbers.first(), 0);
+    QCOMPARE(extra.Numbers.size(), 10);
+    QCOMPARE(extra.Hits.at(7), (QList<int>{0, 2, 0}));
+    QVERIFY(qFuzzyCompare(extra.Expected.at(7).at(1), 0.3));
+    QVERIFY(!view->HeatMapExtra->isHidden());
+
+    // Fewer hits than chance gives lean to one side of the scale, more to the other.
+    const QColor fewer = THeatMap::CellColor(-2);
+    const QColor more = THeatMap::CellColor(2);
+    QVERIFY(fewer.blue() > fewer.red());
+    QVERIFY(more.red() > more.blue());
+    QCOMPARE(THeatMap::CellColor(0), QColor(Qt::white));
+}
+
+void TestGapsView::heatMapColumnsFitTheLongestPeriod_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("firstSlice");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("the whole history, in two years")
+        << QDate(1955, 10, 9) << QDate(2026, 12, 12) << "1954 - 1955" << 37;
+    QTest::newRow("one year, in months")
+        << QDate(2025, 1, 4) << QDate(2025, 12, 27) << "2025-01" << 12;
+    QTest::newRow("twenty years, in half years")
+        << QDate(2000, 1, 1) << QDate(2019, 12, 28) << "2000-01 - 2000-06" << 40;
+    QTest::newRow("five years, in months")
+        << QDate(2020, 1, 4) << QDate(2024, 12, 28) << "2020-01" << 60;
+    QTest::newRow("six years, in two months")
+        << QDate(2019, 1, 5) << QDate(2024, 12, 28) << "2019-01 - 2019-02" << 36;
+}
+
+void TestGapsView::heatMapColumnsFitTheLongestPeriod()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, firstSlice);
+    QFETCH(int, columns);
+    DM->SetPeriod(first, last);
+    const QString c = FDb->ConnectionName();
+    AddDraw(c, 1, first, "1,2,3,4,5,6", "");
+    AddDraw(c, 1, last, "1,2,3,4,5,6", "");
+    const auto view = ShowView(Lottery(1));
+    view->pgcGaps->setCurrentWidget(view->tbsHeatMap);
+    const THeatMapData& main = view->HeatMapMain->Data();
+    QCOMPARE(main.Slices.size(), columns);
+    QVERIFY(columns >= 12 && columns <= 60);
+    QCOMPARE(main.Slices.first(), firstSlice);
+    QCOMPARE(main.Hits.at(0).first(), 1);
+    QCOMPARE(main.Hits.at(0).last(), 1);
+}
+
+void TestGapsView::gapLengthChanceOnlyFromDrawsOfTheKind()
+{
+    // Before the Superzahl no extra number was drawn: those draws hold no runs of one.
+    const QList<TChanceEra> eras{{TLotteryRules(QDate(1955, 10, 9), 6, 1, 49, 0, 0, 0),
+                                  QDate(1990, 1, 1), QDate(1991, 12, 6), 100},
+                                 {TLotteryRules(QDate(1991, 12, 7), 6, 1, 49, 1, 0, 9),
+                                  QDate(1991, 12, 7), QDate(1992, 12, 31), 50}};
+    for (int length : {0, 3, 20}) {
+        QVERIFY(qFuzzyCompare(THitFigures::LengthChance(eras, TNumberKind::Extra, length),
+                              0.1 * std::pow(0.9, length)));
+        const double p = 6.0 / 49;
+        QVERIFY(qFuzzyCompare(THitFigures::LengthChance(eras, TNumberKind::Main, length),
+                              p * std::pow(1 - p, length)));
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "dmMain.h"
 #include "fWait.h"
+#include "uChartActions.h"
 #include "uDateUtils.h"
 #include "uFonts.h"
 #include "uGridActions.h"
@@ -9,19 +10,60 @@
 #include "uMessages.h"
 #include "uViewHead.h"
 
+#include <QAreaSeries>
+#include <QBarLegendMarker>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedBarSeries>
 #include <QTableView>
 #include <QThreadPool>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+
+namespace {
+
+// The share of fair counts that the band holds: 95 % lie within 1.96 standard deviations.
+constexpr double BandZ = 1.96;
+
+// The standard deviation of a count under fair draws, sqrt(sum of p(1 - p)) as z is measured.
+double ChanceDeviation(const QList<TChanceEra>& AEras, TNumberKind AKind,
+                       const QList<int>& ANumbers)
+{
+    double variance = 0;
+    for (const TChanceEra& era : AEras) {
+        const double p = TChance::P(era.Rules, AKind, ANumbers);
+        variance += era.Draws * p * (1 - p);
+    }
+    return std::sqrt(variance);
+}
+
+QString NumbersLabel(const QList<int>& ANumbers)
+{
+    QStringList parts;
+    for (int number : ANumbers)
+        parts.append(QString::number(number));
+    return parts.join(QStringLiteral("-"));
+}
+
+} // namespace
 
 int TFrequencyModel::NumberCount(TFrequencyMode AMode)
 {
@@ -212,7 +254,25 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : TfrView(AParent)
     grdData->horizontalHeader()->setFixedHeight(35);
     grdData->horizontalHeader()->setSectionsClickable(false);
     grdData->horizontalHeader()->setHighlightSections(false);
-    layout->addWidget(grdData, 1);
+    auto* pnlData = new QWidget(pnlContainer);
+    pnlData->setObjectName(QStringLiteral("pnlData"));
+    auto* row = new QHBoxLayout(pnlData);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(grdData);
+    ChartFrequency = new QChartView(pnlData);
+    ChartFrequency->setObjectName(QStringLiteral("ChartFrequency"));
+    ChartFrequency->setRenderHint(QPainter::Antialiasing, true);
+    QLegend* legend = ChartFrequency->chart()->legend();
+    legend->setAlignment(Qt::AlignBottom);
+    QFont legendFont = legend->font();
+    legendFont.setPointSize(7);
+    legend->setFont(legendFont);
+    TChartActions::Install(ChartFrequency, [this] {
+        return QStringLiteral("%1 - %2").arg(
+            FLottery ? FLottery->LotteryName() : QStringLiteral("Drawscope"), btnSingles->text());
+    });
+    row->addWidget(ChartFrequency, 1);
+    layout->addWidget(pnlData, 1);
     SetNoDrawsHost(grdData);
 
     lblChance = new QLabel(pnlContainer);
@@ -253,6 +313,7 @@ void TfrmFrequency::ApplyLanguage()
     ApplyHeadLanguage(TTranslations::GetText(code, QStringLiteral("FREQUENCY_ANALYSIS")));
     FModel->RetranslateHeader();
     ShowChance();
+    RetranslateChart();
 }
 
 QWidget* TfrmFrequency::OwnerForm() const
@@ -266,7 +327,9 @@ void TfrmFrequency::SetMode(TFrequencyMode AMode)
     FModel->SetMode(AMode); // the grid shows only its header until the rows arrive
     FTests.clear();
     FItems = 0;
+    FEras.clear();
     ShowChance();
+    BuildChart();
     const int generation = ++FGeneration;
 
     // One wait window per view, however many switches come before a load step runs.
@@ -330,7 +393,16 @@ void TfrmFrequency::LoadStep(int AGeneration)
         grdData->setColumnWidth(numbers, 100);
         grdData->setColumnWidth(numbers + 1, 100);
         grdData->setColumnWidth(numbers + 2, 80);
+        // The grid keeps the width of its columns; the chart takes the rest.
+        int width =
+            2 * grdData->frameWidth() + grdData->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+            (grdData->verticalHeader()->isVisible() ? grdData->verticalHeader()->width() : 0);
+        for (int column = 0; column < FModel->columnCount(); ++column)
+            width += grdData->columnWidth(column);
+        grdData->setFixedWidth(width);
+        FEras = std::move(eras);
         ShowChance();
+        BuildChart();
     } catch (const std::exception& e) {
         // The step runs from the event queue: nobody above it could show the failure.
         FinishLoad();
@@ -404,4 +476,177 @@ void TfrmFrequency::FinishLoad()
         FDisabledOwner->setEnabled(true);
         FDisabledOwner = nullptr;
     }
+}
+
+void TfrmFrequency::BuildChart()
+{
+    QChart* chart = ChartFrequency->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    BarsBelow = BarsInBand = BarsAbove = nullptr;
+    BandLow = BandHigh = ExpectedLine = nullptr;
+    FChartRows.clear();
+
+    // Single and extra numbers in number order; of pairs and triplets the most frequent.
+    const QList<TNumberFrequency>& list = FModel->List();
+    FChartRows.resize(list.size());
+    std::iota(FChartRows.begin(), FChartRows.end(), 0);
+    const bool top =
+        FFrequencyMode == TFrequencyMode::frPairs || FFrequencyMode == TFrequencyMode::frTriplets;
+    std::stable_sort(FChartRows.begin(), FChartRows.end(), [&](int A, int B) {
+        const TNumberFrequency& a = list.at(A);
+        const TNumberFrequency& b = list.at(B);
+        if (top && a.Frequency != b.Frequency)
+            return a.Frequency > b.Frequency;
+        return a.Numbers < b.Numbers;
+    });
+    if (top && FChartRows.size() > ChartTopCount)
+        FChartRows.resize(ChartTopCount);
+    if (FChartRows.isEmpty()) {
+        RetranslateChart();
+        return;
+    }
+
+    const TNumberKind kind = TFrequencyModel::Kind(FFrequencyMode);
+    BarsBelow = new QBarSet(QString());
+    BarsInBand = new QBarSet(QString());
+    BarsAbove = new QBarSet(QString());
+    BandLow = new QLineSeries;
+    BandHigh = new QLineSeries;
+    ExpectedLine = new QLineSeries;
+    QStringList categories;
+    double highest = 1;
+    for (int bar = 0; bar < FChartRows.size(); ++bar) {
+        const TNumberFrequency& item = list.at(FChartRows.at(bar));
+        const double expected = FModel->Figures(FChartRows.at(bar)).Expected;
+        const double deviation = ChanceDeviation(FEras, kind, item.Numbers);
+        const double low = std::max(0.0, expected - BandZ * deviation);
+        const double high = expected + BandZ * deviation;
+        // Steps rather than slopes: each number has its own expectation where the ranges differ.
+        for (const double x : {bar - 0.5, bar + 0.5}) {
+            BandLow->append(x, low);
+            BandHigh->append(x, high);
+            ExpectedLine->append(x, expected);
+        }
+        const double count = item.Frequency;
+        BarsBelow->append(count < low ? count : 0);
+        BarsAbove->append(count > high ? count : 0);
+        BarsInBand->append(count >= low && count <= high ? count : 0);
+        categories.append(NumbersLabel(item.Numbers));
+        highest = std::max({highest, count, high});
+    }
+
+    // The band first, so that it lies behind the bars.
+    auto* band = new QAreaSeries(BandHigh, BandLow);
+    BandHigh->setParent(band);
+    BandLow->setParent(band);
+    band->setColor(QColor(200, 200, 200, 140));
+    band->setBorderColor(QColor(200, 200, 200, 140));
+    chart->addSeries(band);
+    ExpectedLine->setPen(QPen(QColor(90, 90, 90), 1.5, Qt::DashLine));
+    chart->addSeries(ExpectedLine);
+
+    // Stacked, so that the one set holding the count draws the bar at its number's place.
+    auto* bars = new QStackedBarSeries;
+    bars->setBarWidth(0.7);
+    BarsBelow->setColor(TFrequencyModel::ZColor(-3));
+    BarsInBand->setColor(QColor(128, 140, 160, 210));
+    BarsAbove->setColor(TFrequencyModel::ZColor(3));
+    for (QBarSet* set : {BarsBelow, BarsInBand, BarsAbove}) {
+        set->setBorderColor(set->color());
+        bars->append(set);
+        connect(set, &QBarSet::hovered, this,
+                [this](bool AStatus, int AIndex) { ShowBarTip(AStatus, AIndex); });
+    }
+    chart->addSeries(bars);
+
+    // Bar i spans i - 0.5 .. i + 0.5 of the axis. Of many numbers only every fifth is named,
+    // so that the names stay readable beside the grid.
+    auto* axisX = new QCategoryAxis(chart);
+    axisX->setRange(-0.5, FChartRows.size() - 0.5);
+    axisX->setStartValue(-0.5);
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setGridLineVisible(false);
+    QFont labels = axisX->labelsFont();
+    labels.setPointSize(7);
+    axisX->setLabelsFont(labels);
+    for (int bar = 0; bar < FChartRows.size(); ++bar) {
+        // Pairs and triplets are named by rank: the first, the fifth, the tenth...
+        const QList<int>& numbers = list.at(FChartRows.at(bar)).Numbers;
+        const bool named = FChartRows.size() <= 20 || bar == 0 ||
+                           (top ? (bar + 1) % 5 == 0 : numbers.first() % 5 == 0);
+        if (named)
+            axisX->append(categories.at(bar), bar);
+    }
+    chart->addAxis(axisX, Qt::AlignBottom);
+    auto* axisY = new QValueAxis(chart);
+    axisY->setRange(0, highest * 1.05);
+    axisY->setLabelFormat(QStringLiteral("%d"));
+    axisY->applyNiceNumbers();
+    chart->addAxis(axisY, Qt::AlignLeft);
+    for (QAbstractSeries* series :
+         std::initializer_list<QAbstractSeries*>{band, ExpectedLine, bars}) {
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+    RetranslateChart();
+}
+
+void TfrmFrequency::RetranslateChart()
+{
+    const QString code = LanguageCode();
+    QChart* chart = ChartFrequency->chart();
+    const bool top =
+        FFrequencyMode == TFrequencyMode::frPairs || FFrequencyMode == TFrequencyMode::frTriplets;
+    chart->setTitle(top && !FChartRows.isEmpty()
+                        ? TTranslations::GetText(code, QStringLiteral("FREQUENCY_CHART_TOP"))
+                              .arg(FChartRows.size())
+                        : QString());
+    if (!BarsInBand)
+        return;
+    BarsBelow->setLabel(TTranslations::GetText(code, QStringLiteral("FREQUENCY_CHART_BELOW")));
+    BarsInBand->setLabel(TTranslations::GetText(code, QStringLiteral("FREQUENCY_CHART_WITHIN")));
+    // The plain bars need no word; the legend names what stands out, where something does.
+    const auto empty = [](const QBarSet* ASet) {
+        for (int bar = 0; bar < ASet->count(); ++bar)
+            if (ASet->at(bar) > 0)
+                return false;
+        return true;
+    };
+    for (QBarSet* set : {BarsBelow, BarsInBand, BarsAbove})
+        for (QLegendMarker* marker : chart->legend()->markers())
+            if (auto* barMarker = qobject_cast<QBarLegendMarker*>(marker);
+                barMarker && barMarker->barset() == set)
+                marker->setVisible(set != BarsInBand && !empty(set));
+    BarsAbove->setLabel(TTranslations::GetText(code, QStringLiteral("FREQUENCY_CHART_ABOVE")));
+    ExpectedLine->setName(TTranslations::GetText(code, QStringLiteral("EXPECTED")));
+    for (QAbstractSeries* series : chart->series())
+        if (auto* band = qobject_cast<QAreaSeries*>(series))
+            band->setName(TTranslations::GetText(code, QStringLiteral("FREQUENCY_CHART_BAND")));
+}
+
+void TfrmFrequency::ShowBarTip(bool AStatus, int AIndex)
+{
+    if (!AStatus || AIndex < 0 || AIndex >= FChartRows.size()) {
+        QToolTip::hideText();
+        return;
+    }
+    const int row = FChartRows.at(AIndex);
+    const TNumberFrequency& item = FModel->List().at(row);
+    const TChanceFigures& figures = FModel->Figures(row);
+    const QString code = LanguageCode();
+    const QLocale locale(code);
+    const QString tip =
+        QStringLiteral("%1\n%2: %3\n%4: %5\n%6: %7")
+            .arg(NumbersLabel(item.Numbers),
+                 TTranslations::GetText(code, QStringLiteral("FREQUENCY")),
+                 locale.toString(item.Frequency),
+                 TTranslations::GetText(code, QStringLiteral("EXPECTED")),
+                 locale.toString(figures.Expected, 'f', 2),
+                 TTranslations::GetText(code, QStringLiteral("Z_SCORE")),
+                 figures.Z ? locale.toString(*figures.Z, 'f', 2) : QStringLiteral("-"));
+    QToolTip::showText(QCursor::pos(), tip, ChartFrequency);
 }

@@ -13,7 +13,10 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+class QBarSet;
+class QChartView;
 class QLabel;
+class QLineSeries;
 class QPushButton;
 class QTableView;
 class TfmWait;
@@ -101,6 +104,21 @@ public:
     // Under the grid: the test of the numbers' evenness, one sentence per rule set, and how
     // many z values reach 2 by chance alone.
     QLabel* lblChance = nullptr;
+    // Right of the grid: the counts as bars over the band that holds 95 % of the counts of fair
+    // draws. A bar lies in one of the three sets (below, within, above the band); the others hold 0
+    // at its place.
+    QChartView* ChartFrequency = nullptr;
+    QBarSet* BarsBelow = nullptr;
+    QBarSet* BarsInBand = nullptr;
+    QBarSet* BarsAbove = nullptr;
+    QLineSeries* BandLow = nullptr;
+    QLineSeries* BandHigh = nullptr;
+    QLineSeries* ExpectedLine = nullptr;
+    // Which rows of the grid the bars show, bar by bar.
+    const QList<int>& ChartRows() const { return FChartRows; }
+
+    // How many of the most frequent pairs or triplets the chart shows.
+    static constexpr int ChartTopCount = 30;
 
 private:
     void SetSingle() { SetMode(TFrequencyMode::frSingle); }
@@ -115,6 +133,9 @@ private:
     void TestUniformity(int ALotteryId, const QList<TChanceEra>& AEras,
                         const QList<TNumberFrequency>& ACounts);
     void ShowChance();
+    void BuildChart();
+    void RetranslateChart();
+    void ShowBarTip(bool AStatus, int AIndex);
     QWidget* OwnerForm() const;
 
     TFrequencyMode FFrequencyMode = TFrequencyMode::frSingle;
@@ -123,5 +144,7 @@ private:
     QPointer<QWidget> FDisabledOwner;
     int FGeneration = 0; // the load whose step may still change the grid
     QList<TUniformityTest> FTests;
-    double FItems = 0; // how many numbers, pairs or triplets the period's ranges hold
+    double FItems = 0;       // how many numbers, pairs or triplets the period's ranges hold
+    QList<TChanceEra> FEras; // of the rows shown
+    QList<int> FChartRows;
 };

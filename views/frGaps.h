@@ -1,6 +1,8 @@
 #pragma once
 
+#include "uAnalyticsRepo.h"
 #include "uChance.h"
+#include "uHitPictures.h"
 #include "uLottery.h"
 #include "uSortState.h"
 #include "uTranslations.h"
@@ -10,7 +12,10 @@
 #include <QString>
 #include <QWidget>
 
+class QBarSet;
+class QChartView;
 class QGroupBox;
+class QLineSeries;
 class QLabel;
 class QTabWidget;
 class QTableView;
@@ -43,6 +48,23 @@ public:
     QGroupBox* gbxExtraNumbers = nullptr;
     QTableView* DBGrid = nullptr;
     QTableView* DBGridExtra = nullptr;
+    // The Chart sheet: the gaps of the number of the current grid row, and beside them how long
+    // the gaps of all numbers of its kind were against what chance gives. The sheets are filled
+    // when first opened after a load.
+    QChartView* ChartGaps = nullptr;
+    QChartView* ChartGapLengths = nullptr;
+    QBarSet* BarsGaps = nullptr;
+    QBarSet* BarsCurrentGap = nullptr;
+    QBarSet* BarsLengths = nullptr;
+    QLineSeries* LengthChance = nullptr;
+    // The Heatmap sheet: main numbers, extra numbers below (hidden without any), the scale.
+    THeatMap* HeatMapMain = nullptr;
+    THeatMap* HeatMapExtra = nullptr;
+    THeatLegend* HeatLegend = nullptr;
+
+    TNumberKind ChartKind() const { return FChartKind; }
+    int ChartNumber() const { return FChartNumber; }
+    const TGapRuns& ChartRuns() const { return FChartRuns; }
 
 public slots:
     // AColumn is the grid column whose title was clicked.
@@ -55,6 +77,20 @@ private:
     void LoadNumberGaps();
     void RunQuery(TQueryTableModel* AQuery, const QString& AKind, const TRowOrder& AOrder);
     void TitleClick(TQueryTableModel* AQuery, TSortState& ASort, const QString& AKind, int AColumn);
+    void CreatePictures();
+    // Reads the period's hits once per load, when a sheet of pictures is first open.
+    void LoadPictures();
+    void ShowNumberGaps();
+    void ShowGapLengths();
+    void ShowHeatMaps();
+    void RetranslatePictures();
+
+    bool FPicturesLoaded = false;
+    TNumberHits FHitsMain;
+    TNumberHits FHitsExtra;
+    TNumberKind FChartKind = TNumberKind::Main;
+    int FChartNumber = 0;
+    TGapRuns FChartRuns;
 
     // The period's draws by rule set, for the chance of each gap.
     QList<TChanceEra> FEras;
