@@ -100,6 +100,11 @@ TfrmGaps::TfrmGaps(QWidget* AParent)
     CreateControls();
 }
 
+TfrmGaps::~TfrmGaps()
+{
+    disconnect(FFocusConnection);
+}
+
 void TfrmGaps::CreateControls()
 {
     QVBoxLayout* container = BuildHead(true);
@@ -191,16 +196,17 @@ void TfrmGaps::CreatePictures()
     };
     follow(DBGrid, TNumberKind::Main);
     follow(DBGridExtra, TNumberKind::Extra);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ANow) {
-        if (ANow != DBGrid && ANow != DBGridExtra)
-            return;
-        const TNumberKind kind = ANow == DBGrid ? TNumberKind::Main : TNumberKind::Extra;
-        if (kind == FChartKind)
-            return;
-        FChartKind = kind;
-        if (FPicturesLoaded)
-            TMessages::Guard(this, [this] { ShowNumberGaps(); });
-    });
+    FFocusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ANow) {
+            if (ANow != DBGrid && ANow != DBGridExtra)
+                return;
+            const TNumberKind kind = ANow == DBGrid ? TNumberKind::Main : TNumberKind::Extra;
+            if (kind == FChartKind)
+                return;
+            FChartKind = kind;
+            if (FPicturesLoaded)
+                TMessages::Guard(this, [this] { ShowNumberGaps(); });
+        });
 }
 
 void TfrmGaps::LoadPictures()

@@ -28,6 +28,7 @@ class TfrmGaps : public TfrView
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TfrmGaps(QWidget* AParent);
+    ~TfrmGaps() override;
 
     // Reads the period and loads both grids; without a lottery the grids stay empty.
     Q_INVOKABLE void SetData(TOptionalLottery ALottery);
@@ -72,6 +73,10 @@ public slots:
     void DBGridExtraTitleClick(int AColumn);
 
 private:
+    // The application's focus changes reach the view until its own destructor ends them: the
+    // widget's destructor closes the window, and that moves the focus once more.
+    QMetaObject::Connection FFocusConnection;
+
     void CreateControls();
     QTableView* CreateGrid(QGroupBox* ABox, TQueryTableModel* AModel, const QString& AName);
     void LoadNumberGaps();
