@@ -3,6 +3,7 @@
 #include "dmMain.h"
 #include "fMain.h"
 #include "frGaps.h"
+#include "uChartActions.h"
 #include "uQuery.h"
 
 #include <QAbstractItemModelTester>
@@ -12,6 +13,7 @@
 #include <QChartView>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineSeries>
@@ -20,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -140,6 +143,7 @@ private slots:
     void heatMapSlicesWithHitsAndExpectedHits();
     void heatMapColumnsFitTheLongestPeriod_data();
     void heatMapColumnsFitTheLongestPeriod();
+    void heatMapSavedAsImage();
 
 private:
     // A view of lottery 1 in January 2024, shown offscreen.
@@ -718,4 +722,35 @@ void TestGapsView::gapLengthChanceOnlyFromDrawsOfTheKind()
         QVERIFY(qFuzzyCompare(THitFigures::LengthChance(eras, TNumberKind::Main, length),
                               p * std::pow(1 - p, length)));
     }
+}
+
+void TestGapsView::heatMapSavedAsImage()
+{
+    DM->SetPeriod(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    AddDraw(FDb->ConnectionName(), 1, QDate(2024, 2, 7), "1,2,3,20,21,22", "5");
+    const auto view = ShowView(Lottery(1));
+    view->pgcGaps->setCurrentWidget(view->tbsHeatMap);
+    // The sheet offers "Save image..." as the charts do; a right click on a map reaches it.
+    QCOMPARE(view->tbsHeatMap->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(view->HeatMapMain->contextMenuPolicy(), Qt::DefaultContextMenu);
+
+    QTemporaryDir dir;
+    QString error;
+    const QString png = dir.filePath(QStringLiteral("heat.png"));
+    const QString svg = dir.filePath(QStringLiteral("heat.svg"));
+    QVERIFY2(TChartActions::Save(view->tbsHeatMap, png, error), qPrintable(error));
+    QVERIFY2(TChartActions::Save(view->tbsHeatMap, svg, error), qPrintable(error));
+    const QImage image(png);
+    QCOMPARE(image.size(), view->tbsHeatMap->size());
+    // The cells of the hits above chance are painted in the image.
+    bool coloured = false;
+    for (int y = 0; y < image.height() && !coloured; y += 2)
+        for (int x = 0; x < image.width() && !coloured; x += 2) {
+            const QColor pixel = image.pixelColor(x, y);
+            coloured = pixel.red() > pixel.blue() + 60 && pixel.red() > pixel.green() + 60;
+        }
+    QVERIFY(coloured);
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<title>Heatmap</title>"));
 }

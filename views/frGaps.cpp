@@ -180,6 +180,12 @@ void TfrmGaps::CreatePictures()
     heat->addWidget(HeatMapMain, 4);
     heat->addWidget(HeatMapExtra, 1);
     heat->addWidget(HeatLegend);
+    // The sheet is saved whole: both maps and their scale.
+    TChartActions::Install(tbsHeatMap, [this] {
+        return QStringLiteral("%1 - %2").arg(FLottery ? FLottery->LotteryName()
+                                                      : QStringLiteral("Drawscope"),
+                                             tbsHeatMap->accessibleName());
+    });
 
     connect(pgcGaps, &QTabWidget::currentChanged, this, [this](int AIndex) {
         if (AIndex != pgcGaps->indexOf(tbsTable) && !FPicturesLoaded)
@@ -458,6 +464,7 @@ void TfrmGaps::ApplyLanguage()
     pgcGaps->setTabText(pgcGaps->indexOf(tbsTable), text("TABLE"));
     pgcGaps->setTabText(pgcGaps->indexOf(tbsChart), text("CHART"));
     pgcGaps->setTabText(pgcGaps->indexOf(tbsHeatMap), text("HEATMAP"));
+    tbsHeatMap->setAccessibleName(text("HEATMAP"));
     gbxMainNumbers->setTitle(text("MAIN_NUMBERS"));
     gbxExtraNumbers->setTitle(text("EXTRA_NUMBERS"));
     for (TQueryTableModel* query : {FDQuery, FDQueryExtra}) {

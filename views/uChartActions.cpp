@@ -3,6 +3,7 @@
 #include "uMessages.h"
 #include "uTranslations.h"
 
+#include <QAbstractScrollArea>
 #include <QChartView>
 #include <QDir>
 #include <QFileDialog>
@@ -21,24 +22,26 @@ QString Text(const QString& AKey)
 
 } // namespace
 
-TChartActions* TChartActions::Install(QChartView* AChart, std::function<QString()> AFileName)
+TChartActions* TChartActions::Install(QWidget* APicture, std::function<QString()> AFileName)
 {
-    return new TChartActions(AChart, std::move(AFileName));
+    return new TChartActions(APicture, std::move(AFileName));
 }
 
-TChartActions::TChartActions(QChartView* AChart, std::function<QString()> AFileName)
-    : QObject(AChart), FChart(AChart), FFileName(std::move(AFileName))
+TChartActions::TChartActions(QWidget* APicture, std::function<QString()> AFileName)
+    : QObject(APicture), FPicture(APicture), FFileName(std::move(AFileName))
 {
-    AChart->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(AChart, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
-        QMenu menu(FChart);
+    APicture->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(APicture, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        QMenu menu(FPicture);
         menu.addAction(Text(QStringLiteral("CHART_SAVE_IMAGE")), this,
                        &TChartActions::SaveWithDialog);
-        menu.exec(FChart->viewport()->mapToGlobal(APos));
+        // A scroll area (a chart view) gives the position in its viewport.
+        const auto* area = qobject_cast<QAbstractScrollArea*>(FPicture);
+        menu.exec(area ? area->viewport()->mapToGlobal(APos) : FPicture->mapToGlobal(APos));
     });
 }
 
-bool TChartActions::Save(QChartView* AChart, const QString& APath, QString& AError)
+bool TChartActions::Save(QWidget* APicture, const QString& APath, QString& AError)
 {
     QSaveFile file(APath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -48,12 +51,14 @@ bool TChartActions::Save(QChartView* AChart, const QString& APath, QString& AErr
     if (APath.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
-        svg.setSize(AChart->size());
-        svg.setViewBox(QRect(QPoint(), AChart->size()));
-        svg.setTitle(AChart->chart() ? AChart->chart()->title() : QString());
+        svg.setSize(APicture->size());
+        svg.setViewBox(QRect(QPoint(), APicture->size()));
+        const auto* chart = qobject_cast<QChartView*>(APicture);
+        svg.setTitle(chart && chart->chart() ? chart->chart()->title()
+                                             : APicture->accessibleName());
         QPainter painter(&svg);
-        AChart->render(&painter);
-    } else if (!AChart->grab().save(&file, "PNG")) {
+        APicture->render(&painter);
+    } else if (!APicture->grab().save(&file, "PNG")) {
         AError = Text(QStringLiteral("PRINT_NOT_WRITTEN"));
         file.cancelWriting();
         return false;
@@ -76,7 +81,7 @@ void TChartActions::SaveWithDialog()
     QString filter = png;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     QString path = QFileDialog::getSaveFileName(
-        FChart->window(), Text(QStringLiteral("CHART_SAVE_IMAGE_TITLE")),
+        FPicture->window(), Text(QStringLiteral("CHART_SAVE_IMAGE_TITLE")),
         QDir(folder).filePath(name + QStringLiteral(".png")), png + QStringLiteral(";;") + svg,
         &filter);
     if (path.isEmpty())
@@ -86,10 +91,10 @@ void TChartActions::SaveWithDialog()
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
         !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
         path += suffix;
-    TMessages::Guard(FChart->window(), [&] {
+    TMessages::Guard(FPicture->window(), [&] {
         QString error;
-        if (!Save(FChart, path, error))
-            TMessages::Show(FChart->window(), Text(QStringLiteral("GRID_EXPORT_FAILED"))
-                                                  .arg(QDir::toNativeSeparators(path), error));
+        if (!Save(FPicture, path, error))
+            TMessages::Show(FPicture->window(), Text(QStringLiteral("GRID_EXPORT_FAILED"))
+                                                    .arg(QDir::toNativeSeparators(path), error));
     });
 }
