@@ -10,6 +10,7 @@
 #include "uInstanceLock.h"
 #include "uMessages.h"
 #include "uRecoveryFlow.h"
+#include "uShownProbe.h"
 #include "uShutdownSignals.h"
 #include "uTranslations.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
     });
     fmMain = new TfmMain();
     fmMain->show();
+    TShownProbe::Install(fmMain);
     const int rc = TShutdownSignals::Received() ? 0 : app.exec(); // asked to end while starting
 
     delete fmMain;

@@ -42,6 +42,12 @@ struct TKeyFigures
     double PairsYearMs = -1;
     double TripletsYearMs = -1;
     double TimelineYearMs = -1;
+    // Returning rows through the driver, whatever computes them: the period's draws as rows of
+    // the timeline's columns, and as many stored triplet rows as the triplets return.
+    double DrawRowsWholeMs = -1;
+    double DrawRowsYearMs = -1;
+    double TripletRowsWholeMs = -1;
+    double TripletRowsYearMs = -1;
     double MoveMs = -1;        // update_draw moving the middle draw by kMoveDays
     double CommitFloorMs = -1; // one changed row and a forced-write commit
     double AddNewestMs = -1;   // add_draw + commit of the newest draw, median
@@ -393,6 +399,18 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
                    Ms(TimeRaw(readSql, readParams, AOptions.Repeats)), QStringLiteral("-"),
                    QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
                    readSame ? QStringLiteral("same") : QStringLiteral("DIFFERS")});
+        // The floor of a statistic that returns a row per draw: the draws themselves as rows.
+        const TTiming drawRows =
+            TimeSelect(QStringLiteral("SELECT draw_date, id AS draw_id, CAST(0 AS SMALLINT) AS hit "
+                                      "FROM draws WHERE lottery_id = :l AND draw_date BETWEEN :a "
+                                      "AND :b ORDER BY lottery_id, draw_date, id"),
+                       readParams, {QStringLiteral("draw_id")}, AOptions.Repeats);
+        (whole ? AFigures.DrawRowsWholeMs : AFigures.DrawRowsYearMs) = drawRows.Ms;
+        table.Add({QStringLiteral("(draws as rows)"), period.Name, Grouped(draws),
+                   Grouped(qint64(drawRows.Table.size())), Ms(drawRows.Ms),
+                   Ratio(drawRows.Ms / read.Ms), QStringLiteral("-"), QStringLiteral("-"),
+                   QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
+                   QStringLiteral("-")});
         std::fprintf(stderr, "  timing %s, %s\n", qPrintable(ALabel), qPrintable(period.Name));
 
         for (const TStatistic& s : Statistics(H, AOptions.Number)) {
@@ -409,9 +427,21 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
             const TTiming db = TimeSelect(s.Sql, params, s.Columns, AOptions.Repeats);
             const TTiming memory = s.Memory(period.From, period.To, AOptions.Repeats);
             const double xRead = db.Ms / read.Ms;
-            if (s.Name == QLatin1String("triplets"))
+            if (s.Name == QLatin1String("triplets")) {
                 (whole ? AFigures.TripletsWholeMs : AFigures.TripletsYearMs) = db.Ms;
-            else if (s.Name == QLatin1String("pairs") && !whole)
+                // The same number of rows of four integers, read as stored.
+                const TTiming rows = TimeSelect(
+                    QStringLiteral("SELECT FIRST (:k) n1 AS number1, n2 AS number2, n3 AS number3, "
+                                   "cnt AS frequency FROM mark_triplets"),
+                    {{QStringLiteral("k"), qint64(db.Table.size())}}, {QStringLiteral("frequency")},
+                    AOptions.Repeats);
+                (whole ? AFigures.TripletRowsWholeMs : AFigures.TripletRowsYearMs) = rows.Ms;
+                table.Add({QStringLiteral("(triplet rows as stored)"), period.Name, Grouped(draws),
+                           Grouped(qint64(rows.Table.size())), Ms(rows.Ms),
+                           Ratio(rows.Ms / read.Ms), QStringLiteral("-"), QStringLiteral("-"),
+                           QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
+                           QStringLiteral("-")});
+            } else if (s.Name == QLatin1String("pairs") && !whole)
                 AFigures.PairsYearMs = db.Ms;
             else if (s.Name.startsWith(QLatin1String("timeline")))
                 (whole ? AFigures.TimelineWholeMs : AFigures.TimelineYearMs) = db.Ms;
@@ -587,6 +617,17 @@ void PrintKeyFigures(const TKeyFigures& F, const QString& ALabel, std::vector<TM
     add(QStringLiteral("pairs, last year"), F.PairsYearMs, read, 1, {});
     add(QStringLiteral("triplets, last year"), F.TripletsYearMs, read, 1, {});
     add(QStringLiteral("timeline, last year"), F.TimelineYearMs, read, 1, {});
+    // What returning the rows alone costs: a statistic cannot be cheaper than its rows.
+    add(QStringLiteral("  rows alone: the whole history's draws"), F.DrawRowsWholeMs, read, 0, {});
+    add(QStringLiteral("  rows alone: as many triplet rows, whole"), F.TripletRowsWholeMs, read, 0,
+        {});
+    add(QStringLiteral("  rows alone: the last year's draws"), F.DrawRowsYearMs, read, 0, {});
+    add(QStringLiteral("  rows alone: as many triplet rows, last year"), F.TripletRowsYearMs, read,
+        0, {});
+    add(QStringLiteral("  triplets, whole, against their rows alone"), F.TripletsWholeMs,
+        F.TripletRowsWholeMs, 0, QStringLiteral("rows"));
+    add(QStringLiteral("  timeline, whole, against its rows alone"), F.TimelineWholeMs,
+        F.DrawRowsWholeMs, 0, QStringLiteral("rows"));
     add(QStringLiteral("update_draw, middle draw moved %1 days").arg(kMoveDays), F.MoveMs, read, 30,
         {});
     add(QStringLiteral("one changed row + forced-write commit (floor)"), F.CommitFloorMs, read, 0,
