@@ -8,14 +8,20 @@ namespace {
 const QString kDrawsOfPeriod = QStringLiteral(
     "FROM draws WHERE lottery_id = :lottery_id AND draw_date BETWEEN :period_from AND :period_to");
 
+// Binds the lottery and the period's ends under the names that kDrawsOfPeriod uses.
+void BindPeriod(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
+{
+    Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
+    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
+    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+}
+
 void OpenDrawsOfPeriod(TQuery& Query, const QString& ASql, int LotteryId, QDate PeriodFrom,
                        QDate PeriodTo)
 {
     Query.Close();
     Query.SetSQL(ASql);
-    Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
-    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
-    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+    BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
     Query.Open();
 }
 
@@ -52,9 +58,7 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
     Query.Close();
     Query.SetSQL(kSelectDraws + kDrawsOfPeriod + kNewestFirst +
                  QStringLiteral(" ROWS :first_row TO :last_row"));
-    Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
-    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
-    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+    BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
     // ROWS counts from 1.
     Query.SetParam(QStringLiteral("first_row"), qint64(AFirst) + 1);
     Query.SetParam(QStringLiteral("last_row"), qint64(AFirst) + ACount);
@@ -73,9 +77,7 @@ int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, 
         "(n.draw_date = d.draw_date AND n.id > d.id))) AS draw_row "
         "FROM draws d WHERE d.id = :draw_id AND d.lottery_id = :lottery_id AND "
         "d.draw_date BETWEEN :period_from AND :period_to"));
-    Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
-    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
-    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+    BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
     Query.SetParam(QStringLiteral("draw_id"), ADrawId);
     Query.Open();
     return Query.Rows().isEmpty() ? -1 : Query.Rows().at(0).Int(QStringLiteral("draw_row"));

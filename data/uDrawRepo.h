@@ -14,7 +14,9 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
                             int AFirst, int ACount);
 // The row (from 0) at which draw ADrawId stands in what FetchDraws gives; -1 when it is not there.
 int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, int ADrawId);
-// How many draws FetchDraws gives for the same arguments.
+// How many draws FetchDraws gives for the same arguments. Counted row by row: the list holds
+// every stored row, also one written around add_draw (by an older program, or by hand) that
+// has no position, which CountDrawsByPosition leaves out.
 int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
 // The days of the lottery's first and latest stored draws, whatever the period.
 TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId);
