@@ -1,5 +1,6 @@
 // drawscope-import: adds draws from a CSV file to a Drawscope database.
 #include "dmMain.h"
+#include "uCommandLine.h"
 #include "uDatabase.h"
 #include "uImport.h"
 #include "uQuery.h"
@@ -13,15 +14,9 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
+using CommandLine::Print;
 
-void Print(FILE* AStream, const QString& AText)
-{
-    // Written whole: a zero byte in a message must not end it early.
-    const QByteArray bytes = AText.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), AStream);
-    std::fflush(AStream);
-}
+namespace {
 
 // A bar on the terminal, redrawn as the rows go in; nothing when the output is a file.
 class TProgressBar
@@ -117,21 +112,8 @@ int main(int argc, char* argv[])
     const int cannotImport = 3;
     const QString usage =
         QStringLiteral("Usage: drawscope-import --lottery NAME_OR_ID FILE (see --help)\n");
-    if (!parser.parse(QCoreApplication::arguments())) {
-        Print(stderr, parser.errorText() + QStringLiteral("\n") + usage);
+    if (!CommandLine::Parse(parser, help, {lottery, database, dateFormat, columns}, usage))
         return usageError;
-    }
-    if (parser.isSet(help))
-        parser.showHelp(0);
-    for (const QCommandLineOption& option : {lottery, database, dateFormat, columns}) {
-        if (parser.values(option).size() > 1) {
-            Print(stderr, QStringLiteral("--%1 is given %2 times; give it once.\n")
-                                  .arg(option.names().constFirst())
-                                  .arg(parser.values(option).size()) +
-                              usage);
-            return usageError;
-        }
-    }
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(lottery) || files.size() != 1) {
         Print(stderr, usage);

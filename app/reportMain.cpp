@@ -1,5 +1,6 @@
 // drawscope-report: the figures of the views for scripts, on standard output.
 #include "dmMain.h"
+#include "uCommandLine.h"
 #include "uDatabase.h"
 #include "uImport.h"
 #include "uReport.h"
@@ -13,18 +14,9 @@
 
 #include <cstdio>
 
+using CommandLine::Print;
+
 namespace {
-
-void Print(FILE* AStream, const QByteArray& ABytes)
-{
-    std::fwrite(ABytes.constData(), 1, size_t(ABytes.size()), AStream);
-    std::fflush(AStream);
-}
-
-void Print(FILE* AStream, const QString& AText)
-{
-    Print(AStream, AText.toLocal8Bit());
-}
 
 // Only the one form the help names: YYYY-MM-DD.
 QDate ParseDate(const QString& AText)
@@ -104,21 +96,8 @@ int main(int argc, char* argv[])
     const QString usage = QStringLiteral(
         "Usage: drawscope-report --lottery NAME|ID --from YYYY-MM-DD --to YYYY-MM-DD "
         "[--database PATH] [--format csv|tsv|json] WHAT [NUMBER] (see --help)\n");
-    if (!parser.parse(QCoreApplication::arguments())) {
-        Print(stderr, parser.errorText() + QStringLiteral("\n") + usage);
+    if (!CommandLine::Parse(parser, help, {lottery, from, to, database, format}, usage))
         return failed;
-    }
-    if (parser.isSet(help))
-        parser.showHelp(0);
-    for (const QCommandLineOption& option : {lottery, from, to, database, format}) {
-        if (parser.values(option).size() > 1) {
-            Print(stderr, QStringLiteral("--%1 is given %2 times; give it once.\n")
-                                  .arg(option.names().constFirst())
-                                  .arg(parser.values(option).size()) +
-                              usage);
-            return failed;
-        }
-    }
     for (const QCommandLineOption& option : {lottery, from, to}) {
         if (!parser.isSet(option)) {
             Print(stderr,
