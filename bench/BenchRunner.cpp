@@ -406,11 +406,16 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
                                       "AND :b ORDER BY lottery_id, draw_date, id"),
                        readParams, {QStringLiteral("draw_id")}, AOptions.Repeats);
         (whole ? AFigures.DrawRowsWholeMs : AFigures.DrawRowsYearMs) = drawRows.Ms;
-        table.Add({QStringLiteral("(draws as rows)"), period.Name, Grouped(draws),
-                   Grouped(qint64(drawRows.Table.size())), Ms(drawRows.Ms),
-                   Ratio(drawRows.Ms / read.Ms), QStringLiteral("-"), QStringLiteral("-"),
-                   QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
-                   QStringLiteral("-")});
+        // A row of rows returned alone, beside the statistics.
+        const auto addRows = [&](const QString& AWhat, const TTiming& ARows) {
+            QStringList row{AWhat,          period.Name,
+                            Grouped(draws), Grouped(qint64(ARows.Table.size())),
+                            Ms(ARows.Ms),   Ratio(ARows.Ms / read.Ms)};
+            while (row.size() < 12)
+                row.append(QStringLiteral("-"));
+            table.Add(row);
+        };
+        addRows(QStringLiteral("(draws as rows)"), drawRows);
         std::fprintf(stderr, "  timing %s, %s\n", qPrintable(ALabel), qPrintable(period.Name));
 
         for (const TStatistic& s : Statistics(H, AOptions.Number)) {
@@ -436,11 +441,7 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
                     {{QStringLiteral("k"), qint64(db.Table.size())}}, {QStringLiteral("frequency")},
                     AOptions.Repeats);
                 (whole ? AFigures.TripletRowsWholeMs : AFigures.TripletRowsYearMs) = rows.Ms;
-                table.Add({QStringLiteral("(triplet rows as stored)"), period.Name, Grouped(draws),
-                           Grouped(qint64(rows.Table.size())), Ms(rows.Ms),
-                           Ratio(rows.Ms / read.Ms), QStringLiteral("-"), QStringLiteral("-"),
-                           QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
-                           QStringLiteral("-")});
+                addRows(QStringLiteral("(triplet rows as stored)"), rows);
             } else if (s.Name == QLatin1String("pairs") && !whole)
                 AFigures.PairsYearMs = db.Ms;
             else if (s.Name.startsWith(QLatin1String("timeline")))
