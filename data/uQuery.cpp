@@ -8,14 +8,6 @@
 
 namespace {
 
-QVariant ColumnValue(const QSqlRecord& ARecord, const QString& AColumn)
-{
-    const int index = ARecord.indexOf(AColumn);
-    if (index < 0)
-        throw EDatabaseError(QStringLiteral("The result has no column \"%1\".").arg(AColumn));
-    return ARecord.value(index);
-}
-
 [[noreturn]] void ThrowNotConvertible(const QString& AColumn, const QString& AType)
 {
     throw EDatabaseError(
@@ -24,19 +16,38 @@ QVariant ColumnValue(const QSqlRecord& ARecord, const QString& AColumn)
 
 } // namespace
 
+TRow::TRow(const QSqlRecord& ARecord) : FColumns(std::make_shared<const QSqlRecord>(ARecord))
+{
+    FValues.reserve(ARecord.count());
+    for (int i = 0; i < ARecord.count(); ++i)
+        FValues.append(ARecord.value(i));
+}
+
+TRow::TRow(std::shared_ptr<const QSqlRecord> AColumns, QList<QVariant> AValues)
+    : FColumns(std::move(AColumns)), FValues(std::move(AValues))
+{}
+
+const QVariant& TRow::ColumnValue(const QString& AColumn) const
+{
+    const int index = FColumns->indexOf(AColumn);
+    if (index < 0 || index >= FValues.size())
+        throw EDatabaseError(QStringLiteral("The result has no column \"%1\".").arg(AColumn));
+    return FValues.at(index);
+}
+
 bool TRow::IsNull(const QString& AColumn) const
 {
-    return ColumnValue(FRecord, AColumn).isNull();
+    return ColumnValue(AColumn).isNull();
 }
 
 QVariant TRow::Value(const QString& AColumn) const
 {
-    return ColumnValue(FRecord, AColumn);
+    return ColumnValue(AColumn);
 }
 
 int TRow::Int(const QString& AColumn) const
 {
-    const QVariant v = ColumnValue(FRecord, AColumn);
+    const QVariant v = ColumnValue(AColumn);
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -48,7 +59,7 @@ int TRow::Int(const QString& AColumn) const
 
 double TRow::Double(const QString& AColumn) const
 {
-    const QVariant v = ColumnValue(FRecord, AColumn);
+    const QVariant v = ColumnValue(AColumn);
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -60,7 +71,7 @@ double TRow::Double(const QString& AColumn) const
 
 bool TRow::Bool(const QString& AColumn) const
 {
-    const QVariant v = ColumnValue(FRecord, AColumn);
+    const QVariant v = ColumnValue(AColumn);
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::Bool)
@@ -74,13 +85,13 @@ bool TRow::Bool(const QString& AColumn) const
 
 QString TRow::Text(const QString& AColumn) const
 {
-    const QVariant v = ColumnValue(FRecord, AColumn);
+    const QVariant v = ColumnValue(AColumn);
     return v.isNull() ? QString() : v.toString();
 }
 
 QDate TRow::Date(const QString& AColumn) const
 {
-    const QVariant v = ColumnValue(FRecord, AColumn);
+    const QVariant v = ColumnValue(AColumn);
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDateTime)
@@ -234,14 +245,16 @@ void TQuery::Run(bool AKeepRows)
             // An executed procedure answers with one row; the driver would repeat it forever.
             const bool singleRow =
                 FSql.trimmed().startsWith(QStringLiteral("EXECUTE"), Qt::CaseInsensitive);
-            // The driver builds a record with a look-up of column details on every call: take
-            // the columns once and fill in each row's values.
-            const QSqlRecord shape = query.record();
+            // The driver builds a record with a look-up of column details on every call: the
+            // rows share the one taken here and keep only their values.
+            const auto columns = std::make_shared<const QSqlRecord>(query.record());
+            const int count = columns->count();
             while (query.next()) {
-                QSqlRecord record = shape;
-                for (int i = 0; i < record.count(); ++i)
-                    record.setValue(i, query.value(i));
-                rows.append(TRow(record));
+                QList<QVariant> values;
+                values.reserve(count);
+                for (int i = 0; i < count; ++i)
+                    values.append(query.value(i));
+                rows.append(TRow(columns, std::move(values)));
                 if (singleRow)
                     break;
             }

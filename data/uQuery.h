@@ -10,12 +10,17 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // One row of a result, read by column name (any case). A column that is missing or whose value
 // does not convert is an error rather than a silent zero.
 class TRow
 {
 public:
-    explicit TRow(const QSqlRecord& ARecord) : FRecord(ARecord) {}
+    // A row on its own, with the columns and values of ARecord.
+    explicit TRow(const QSqlRecord& ARecord);
+    // A row of a result whose rows share one description of their columns.
+    TRow(std::shared_ptr<const QSqlRecord> AColumns, QList<QVariant> AValues);
 
     bool IsNull(const QString& AColumn) const;
     int Int(const QString& AColumn) const;       // null reads as 0
@@ -26,7 +31,12 @@ public:
     QVariant Value(const QString& AColumn) const;
 
 private:
-    QSqlRecord FRecord;
+    const QVariant& ColumnValue(const QString& AColumn) const;
+
+    // The names of the columns; their values are in FValues, in the same order. A long result
+    // would spend most of its reading copying a record of names per row.
+    std::shared_ptr<const QSqlRecord> FColumns;
+    QList<QVariant> FValues;
 };
 
 // A statement object on one connection. Every run happens in a transaction of its own that is
