@@ -8,6 +8,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -507,6 +510,16 @@ void TestFrequencyView::chartBarsAreTheCountsOverTheBand()
         QVERIFY(qFuzzyCompare(view.BandLow->at(2 * bar + 1).y() + 1, low + 1));
         QCOMPARE(m->Figures(rows.at(bar)).Expected, expected);
     }
+    // The axis names ranks of the most frequent (their own names are too long to fit), and
+    // numbers of the singles and extra numbers.
+    auto* axis =
+        qobject_cast<QCategoryAxis*>(view.ChartFrequency->chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    if (top)
+        QCOMPARE(axis->categoriesLabels(), (QStringList{"1", "5", "10", "15", "20", "25", "30"}));
+    else
+        QVERIFY(axis->categoriesLabels().contains(
+            QString::number(m->List().at(rows.first()).Numbers.first())));
     // Singles and extra numbers have counts above the band, so that its edge is tried.
     if (!top) {
         QVERIFY(std::any_of(rows.cbegin(), rows.cend(),

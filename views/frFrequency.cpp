@@ -18,6 +18,7 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -262,6 +263,10 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : TfrView(AParent)
     ChartFrequency = new QChartView(pnlData);
     ChartFrequency->setObjectName(QStringLiteral("ChartFrequency"));
     ChartFrequency->setRenderHint(QPainter::Antialiasing, true);
+    // The chart takes the whole of its view, so that the legend's four names fit in one row.
+    ChartFrequency->chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    ChartFrequency->chart()->setBackgroundRoundness(0);
+    ChartFrequency->chart()->setMargins(QMargins(4, 4, 4, 4));
     QLegend* legend = ChartFrequency->chart()->legend();
     legend->setAlignment(Qt::AlignBottom);
     QFont legendFont = legend->font();
@@ -564,7 +569,9 @@ void TfrmFrequency::BuildChart()
     chart->addSeries(bars);
 
     // Bar i spans i - 0.5 .. i + 0.5 of the axis. Of many numbers only every fifth is named,
-    // so that the names stay readable beside the grid.
+    // so that the names stay readable beside the grid. The most frequent pairs or triplets are
+    // named by rank, as the grid's rows stand (the first, the fifth, the tenth...): their own
+    // names are too long to stand side by side, and a bar's tooltip gives them.
     auto* axisX = new QCategoryAxis(chart);
     axisX->setRange(-0.5, FChartRows.size() - 0.5);
     axisX->setStartValue(-0.5);
@@ -574,12 +581,13 @@ void TfrmFrequency::BuildChart()
     labels.setPointSize(7);
     axisX->setLabelsFont(labels);
     for (int bar = 0; bar < FChartRows.size(); ++bar) {
-        // Pairs and triplets are named by rank: the first, the fifth, the tenth...
         const QList<int>& numbers = list.at(FChartRows.at(bar)).Numbers;
-        const bool named = FChartRows.size() <= 20 || bar == 0 ||
-                           (top ? (bar + 1) % 5 == 0 : numbers.first() % 5 == 0);
-        if (named)
+        if (top) {
+            if (bar == 0 || (bar + 1) % 5 == 0)
+                axisX->append(QString::number(bar + 1), bar);
+        } else if (FChartRows.size() <= 20 || bar == 0 || numbers.first() % 5 == 0) {
             axisX->append(categories.at(bar), bar);
+        }
     }
     chart->addAxis(axisX, Qt::AlignBottom);
     auto* axisY = new QValueAxis(chart);
