@@ -15,6 +15,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +61,10 @@ QChartView* NewChart(QWidget* AParent, const QString& AName)
     auto* chart = new QChartView(AParent);
     chart->setObjectName(AName);
     chart->setRenderHint(QPainter::Antialiasing, true);
+    // The chart takes the whole of its view, so that the names of its legend fit.
+    chart->chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->chart()->setBackgroundRoundness(0);
+    chart->chart()->setMargins(QMargins(4, 4, 4, 4));
     QLegend* legend = chart->chart()->legend();
     legend->setAlignment(Qt::AlignBottom);
     QFont font = legend->font();
@@ -156,8 +161,9 @@ void TfrmGaps::CreatePictures()
     chart->setContentsMargins(0, 0, 0, 0);
     ChartGaps = NewChart(tbsChart, QStringLiteral("ChartGaps"));
     ChartGapLengths = NewChart(tbsChart, QStringLiteral("ChartGapLengths"));
-    chart->addWidget(ChartGaps, 3);
-    chart->addWidget(ChartGapLengths, 2);
+    chart->setSpacing(4);
+    chart->addWidget(ChartGaps, 1);
+    chart->addWidget(ChartGapLengths, 1);
     TChartActions::Install(ChartGaps, [this] {
         return QStringLiteral("%1 - %2").arg(FLottery ? FLottery->LotteryName()
                                                       : QStringLiteral("Drawscope"),
