@@ -307,6 +307,9 @@ const TEntry kTexts[] = {
     {u"HEATMAP_MORE", u"More hits than expected", u"Mehr Treffer als erwartet",
      u"Больше выпадений, чем ожидалось"},
     {u"HEATMAP_HITS", u"Hits", u"Treffer", u"Выпадений"},
+    // The wait window while a correction rewrites the history after it.
+    {u"SAVING_DRAW", u"Saving the draw...", u"Ziehung wird gespeichert...",
+     u"Сохранение тиража..."},
 };
 
 } // namespace

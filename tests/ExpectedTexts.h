@@ -291,4 +291,5 @@ inline const TExpectedText kExpectedTexts[] = {
     {"HEATMAP_MORE", "More hits than expected", "Mehr Treffer als erwartet",
      "Больше выпадений, чем ожидалось"},
     {"HEATMAP_HITS", "Hits", "Treffer", "Выпадений"},
+    {"SAVING_DRAW", "Saving the draw...", "Ziehung wird gespeichert...", "Сохранение тиража..."},
 };

@@ -69,6 +69,8 @@ private slots:
     void wholeNumber();
     void cancelAndCloseStoreNothing();
     void editFillsBoxesAndDate();
+    void waitWindowWhileTheHistoryIsRewritten_data();
+    void waitWindowWhileTheHistoryIsRewritten();
     void editOfADrawWithFewerNumbers();
     void editOfADrawWhoseTextDoesNotParse();
     void databaseErrorKeepsTheDialogOpen();
@@ -438,6 +440,61 @@ void TestDrawEdit::editFillsBoxesAndDate()
     QCOMPARE(draws.size(), 1);
     QCOMPARE(draws[0].ID(), draw.ID());
     QCOMPARE(draws[0].MainNumbers(), QStringLiteral("40,8,15,16,23"));
+}
+
+namespace {
+
+// Counts the wait windows shown, in the language of their text.
+class TWaitWatch : public QObject
+{
+public:
+    QStringList Shown;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show && AWatched->objectName() == QLatin1String("fmWait"))
+            Shown.append(AWatched->findChild<QLabel*>(QStringLiteral("lblInfo"))->text());
+        return false;
+    }
+};
+
+} // namespace
+
+void TestDrawEdit::waitWindowWhileTheHistoryIsRewritten_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the newest draw") << false << QDate(2024, 3, 1) << false;
+    QTest::newRow("a second draw on the latest day") << false << QDate(2024, 2, 16) << false;
+    QTest::newRow("a draw before the latest") << false << QDate(2024, 2, 10) << true;
+    QTest::newRow("a correction") << true << QDate(2024, 2, 9) << true;
+}
+
+void TestDrawEdit::waitWindowWhileTheHistoryIsRewritten()
+{
+    QFETCH(bool, edit);
+    QFETCH(QDate, date);
+    QFETCH(bool, shown);
+    DM->AddDraw(kEurojackpot.ID(), QDate(2024, 2, 9), "4,8,15,16,23", "7,11");
+    DM->AddDraw(kEurojackpot.ID(), QDate(2024, 2, 16), "1,2,3,4,5", "1,2");
+    TWaitWatch watch;
+    qApp->installEventFilter(&watch);
+    std::optional<TDraw> draw;
+    if (edit)
+        draw = Draws(kEurojackpot).last(); // newest first: the draw of 09.02.2024
+    TfmDrawEdit dialog(nullptr, kEurojackpot, draw);
+    Fill(dialog.MainEdits, {"6", "12", "23", "34", "45"});
+    Fill(dialog.ExtraEdits, {"3", "9"});
+    dialog.dtpDate->setDate(date);
+    dialog.btnOKClick();
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(watch.Shown, shown ? QStringList{"Saving the draw..."} : QStringList());
+    QVERIFY(dialog.isEnabled());
+    QVERIFY(!dialog.findChild<QWidget*>(QStringLiteral("fmWait")));
+    QCOMPARE(Draws(kEurojackpot).size(), edit ? 2 : 3);
 }
 
 void TestDrawEdit::editOfADrawWithFewerNumbers()

@@ -1,6 +1,7 @@
 #include "fDrawEdit.h"
 
 #include "dmMain.h"
+#include "fWait.h"
 #include "uDrawCheck.h"
 #include "uFonts.h"
 #include "uMessages.h"
@@ -14,7 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -385,12 +389,27 @@ void TfmDrawEdit::btnOKClick()
         const QString extraNumbers = TDrawCheck::JoinNumbers(extra);
         if (!DM)
             throw EDrawscopeError(QStringLiteral("There is no database connection."));
+        // A correction, or a draw dated before the latest, rewrites the running values of the
+        // history after it, which takes a moment on a long history: the wait window says so.
+        // The newest draw is stored at once and shows none.
+        const bool rewrites = !FIsNew || dtpDate->date() < DM->GetDrawSpan(FLottery.ID()).Latest;
+        std::unique_ptr<TfmWait> wait;
+        if (rewrites) {
+            wait = std::make_unique<TfmWait>(this);
+            wait->lblInfo->setText(
+                TTranslations::GetText(DM->LanguageCode(), QStringLiteral("SAVING_DRAW")));
+            wait->show();
+            wait->repaint();
+        }
+        setEnabled(false);
+        const auto enable = qScopeGuard([this] { setEnabled(true); });
         if (FIsNew) {
             FSavedDrawId = DM->AddDraw(FLottery.ID(), dtpDate->date(), mainNumbers, extraNumbers);
         } else {
             DM->UpdateDraw(FDraw->ID(), dtpDate->date(), mainNumbers, extraNumbers);
             FSavedDrawId = FDraw->ID();
         }
+        wait.reset();
         accept();
     } catch (const EDrawscopeError& e) {
         TMessages::Show(this, QStringLiteral("Error: ") + e.Message());
