@@ -434,10 +434,11 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
             const double xRead = db.Ms / read.Ms;
             if (s.Name == QLatin1String("triplets")) {
                 (whole ? AFigures.TripletsWholeMs : AFigures.TripletsYearMs) = db.Ms;
-                // The same number of rows of four integers, read as stored.
+                // The same number of rows of four integers, read as stored (every draw keeps its
+                // own).
                 const TTiming rows = TimeSelect(
                     QStringLiteral("SELECT FIRST (:k) n1 AS number1, n2 AS number2, n3 AS number3, "
-                                   "cnt AS frequency FROM mark_triplets"),
+                                   "draw_id AS frequency FROM draw_triplets"),
                     {{QStringLiteral("k"), qint64(db.Table.size())}}, {QStringLiteral("frequency")},
                     AOptions.Repeats);
                 (whole ? AFigures.TripletRowsWholeMs : AFigures.TripletRowsYearMs) = rows.Ms;
