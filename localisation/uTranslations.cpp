@@ -154,8 +154,7 @@ const TEntry kTexts[] = {
      u"Папка для файлов блокировки Firebird (%1) недоступна для записи. Получите право записи в "
      u"неё или укажите в FIREBIRD_LOCK собственную папку."},
     // Checking and repairing a database that a run left open.
-    {u"DB_CHECKING",
-     u"Drawscope did not close properly last time. Checking the database\u2026",
+    {u"DB_CHECKING", u"Drawscope did not close properly last time. Checking the database\u2026",
      u"Drawscope wurde beim letzten Mal nicht ordnungsgemäß beendet. Die Datenbank wird "
      u"geprüft\u2026",
      u"Прошлый сеанс Drawscope завершился некорректно. Проверка базы данных\u2026"},
@@ -192,8 +191,7 @@ const TEntry kTexts[] = {
      u"liegt unter %2. Drawscope wird beendet.",
      u"Восстановить базу данных не удалось: %1\nОна не изменена; копия сохранена: %2. "
      u"Drawscope закроется."},
-    {u"DB_UNREADABLE", u"could not be counted", u"nicht feststellbar",
-     u"не удалось подсчитать"},
+    {u"DB_UNREADABLE", u"could not be counted", u"nicht feststellbar", u"не удалось подсчитать"},
     {u"BTN_REPAIR", u"Repair", u"Reparieren", u"Восстановить"},
     {u"BTN_CLOSE", u"Close", u"Schließen", u"Закрыть"},
     // The draw editor: the rules of the chosen date, and boxes that a change of date takes away.
@@ -210,8 +208,7 @@ const TEntry kTexts[] = {
     {u"GRID_COPY", u"Copy", u"Kopieren", u"Копировать"},
     {u"GRID_EXPORT_CSV", u"Export to CSV...", u"Als CSV exportieren...", u"Экспорт в CSV..."},
     {u"GRID_EXPORT_CSV_TITLE", u"Export to CSV", u"Als CSV exportieren", u"Экспорт в CSV"},
-    {u"GRID_EXPORT_CSV_FILTER", u"CSV files (*.csv)", u"CSV-Dateien (*.csv)",
-     u"Файлы CSV (*.csv)"},
+    {u"GRID_EXPORT_CSV_FILTER", u"CSV files (*.csv)", u"CSV-Dateien (*.csv)", u"Файлы CSV (*.csv)"},
     {u"GRID_EXPORT_FAILED", u"The file %1 could not be written: %2",
      u"Die Datei %1 konnte nicht geschrieben werden: %2", u"Не удалось записать файл %1: %2"},
     {u"COPY_MAIN_NUMBER", u"Number %1", u"Zahl %1", u"Номер %1"},
@@ -236,10 +233,8 @@ const TEntry kTexts[] = {
     // Saving a chart as a picture.
     {u"CHART_SAVE_IMAGE", u"Save image...", u"Bild speichern...", u"Сохранить изображение..."},
     {u"CHART_SAVE_IMAGE_TITLE", u"Save image", u"Bild speichern", u"Сохранить изображение"},
-    {u"CHART_PNG_FILTER", u"PNG images (*.png)", u"PNG-Bilder (*.png)",
-     u"Изображения PNG (*.png)"},
-    {u"CHART_SVG_FILTER", u"SVG images (*.svg)", u"SVG-Bilder (*.svg)",
-     u"Изображения SVG (*.svg)"},
+    {u"CHART_PNG_FILTER", u"PNG images (*.png)", u"PNG-Bilder (*.png)", u"Изображения PNG (*.png)"},
+    {u"CHART_SVG_FILTER", u"SVG images (*.svg)", u"SVG-Bilder (*.svg)", u"Изображения SVG (*.svg)"},
     // The views: a change of rules within the period, and a period without draws.
     {u"VIEW_RULES_CHANGED", u"Rules changed on %1: %2", u"Regeländerung am %1: %2",
      u"Смена правил %1: %2"},
@@ -273,7 +268,8 @@ const TEntry kTexts[] = {
      u"Тиражей: %1. Частоты распределены неравномернее, чем объясняет одна лишь случайность "
      u"(χ² = %2; степеней свободы: %3; p %4)."},
     {u"CHANCE_FROM", u"From %1: %2", u"Ab %1: %2", u"С %1: %2"},
-    {u"CHANCE_Z_NOTE", u"Even fair draws put about %1 to %2 of these %3 at |z| ≥ 2 by chance alone.",
+    {u"CHANCE_Z_NOTE",
+     u"Even fair draws put about %1 to %2 of these %3 at |z| ≥ 2 by chance alone.",
      u"Auch bei fairen Ziehungen liegen rein zufällig etwa %1 bis %2 der %3 bei |z| ≥ 2.",
      u"Даже при честных тиражах около %1–%2 из %3 получают |z| ≥ 2 по чистой случайности."},
     {u"RYTHM_CHANCE_INTERVAL", u"chance alone: %1", u"allein zufällig: %1", u"случайно: %1"},

@@ -111,8 +111,8 @@ inline const TExpectedText kExpectedTexts[] = {
      "wird geschlossen.",
      "Drawscope уже работает с этой базой данных. Перейдите в его окно, а это закроется."},
     // The start-up and database messages that name what is wrong.
-    {"DB_NOT_OPEN_BECAUSE", "The database is not open: %1",
-     "Die Datenbank ist nicht geöffnet: %1", "База данных не открыта: %1"},
+    {"DB_NOT_OPEN_BECAUSE", "The database is not open: %1", "Die Datenbank ist nicht geöffnet: %1",
+     "База данных не открыта: %1"},
     {"DB_DRIVER_MISSING", "The Firebird driver of Qt (QIBASE) is not installed.",
      "Der Firebird-Treiber von Qt (QIBASE) ist nicht installiert.",
      "Драйвер Firebird для Qt (QIBASE) не установлен."},
@@ -121,13 +121,11 @@ inline const TExpectedText kExpectedTexts[] = {
     {"DB_FILE_UNREADABLE", "The database file %1 cannot be read.",
      "Die Datenbankdatei %1 kann nicht gelesen werden.",
      "Файл базы данных %1 невозможно прочитать."},
-    {"DB_FILE_READONLY",
-     "The database file %1 cannot be written; Drawscope needs to write to it.",
+    {"DB_FILE_READONLY", "The database file %1 cannot be written; Drawscope needs to write to it.",
      "In die Datenbankdatei %1 kann nicht geschrieben werden; Drawscope muss darin schreiben "
      "können.",
      "Файл базы данных %1 недоступен для записи, а Drawscope должен записывать в него."},
-    {"DB_IN_USE",
-     "The database %1 is in use by another program; Drawscope may be running already.",
+    {"DB_IN_USE", "The database %1 is in use by another program; Drawscope may be running already.",
      "Die Datenbank %1 wird von einem anderen Programm verwendet; vielleicht läuft Drawscope "
      "bereits.",
      "База данных %1 используется другой программой; возможно, Drawscope уже запущен."},
