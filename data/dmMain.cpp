@@ -204,10 +204,7 @@ TDrawSpan TDM::GetDrawSpan(int ALotteryId)
 
 QList<TChanceEra> TDM::GetChanceEras(int ALotteryId, QDate APeriodFrom, QDate APeriodTo)
 {
-    QList<TChanceEra> eras = TChance::Windows(GetLotteryRules(ALotteryId), APeriodFrom, APeriodTo);
-    for (TChanceEra& era : eras)
-        era.Draws = CountDrawsByPosition(FDQuerySelect, ALotteryId, era.From, era.To);
-    return eras;
+    return FetchChanceEras(FDQuerySelect, ALotteryId, APeriodFrom, APeriodTo);
 }
 
 QList<TNumberFrequency> TDM::GetNumberFrequency(int ALotteryId, TNumberKind AKind, QDate AFrom,

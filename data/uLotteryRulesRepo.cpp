@@ -1,4 +1,5 @@
 #include "uLotteryRulesRepo.h"
+#include "uDrawRepo.h"
 
 QList<TLotteryRules> FetchLotteryRules(TQuery& Query, int ALotteryId)
 {
@@ -16,4 +17,12 @@ QList<TLotteryRules> FetchLotteryRules(TQuery& Query, int ALotteryId)
             row.Int(QStringLiteral("extra_count")), row.Int(QStringLiteral("extra_start")),
             row.Int(QStringLiteral("extra_finish"))));
     return result;
+}
+
+QList<TChanceEra> FetchChanceEras(TQuery& Query, int ALotteryId, QDate AFrom, QDate ATo)
+{
+    QList<TChanceEra> eras = TChance::Windows(FetchLotteryRules(Query, ALotteryId), AFrom, ATo);
+    for (TChanceEra& era : eras)
+        era.Draws = CountDrawsByPosition(Query, ALotteryId, era.From, era.To);
+    return eras;
 }

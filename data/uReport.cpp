@@ -21,15 +21,6 @@ QVariant Optional(const std::optional<double>& AValue)
     return AValue ? QVariant(*AValue) : QVariant();
 }
 
-// The rule sets of the period with the period's draws under each, as the views take them.
-QList<TChanceEra> ErasOf(TQuery& AQuery, int ALotteryId, QDate AFrom, QDate ATo)
-{
-    QList<TChanceEra> eras = TChance::Windows(FetchLotteryRules(AQuery, ALotteryId), AFrom, ATo);
-    for (TChanceEra& era : eras)
-        era.Draws = CountDrawsByPosition(AQuery, ALotteryId, era.From, era.To);
-    return eras;
-}
-
 TReportTable FrequencyTable(const QList<TNumberFrequency>& AList, const QStringList& ANumbers,
                             const QList<TChanceEra>& AEras, TNumberKind AKind)
 {
@@ -160,7 +151,7 @@ TReportTable TReport::Build(const QString& AConnectionName, int ALotteryId, QDat
     }
     const bool extra = ASubject.startsWith(QLatin1String("extra"));
     const TNumberKind kind = extra ? TNumberKind::Extra : TNumberKind::Main;
-    const QList<TChanceEra> eras = ErasOf(query, ALotteryId, AFrom, ATo);
+    const QList<TChanceEra> eras = FetchChanceEras(query, ALotteryId, AFrom, ATo);
     if (ASubject == QLatin1String("singles"))
         return FrequencyTable(FetchSingleNumberFrequency(query, ALotteryId, from, to), single, eras,
                               kind);

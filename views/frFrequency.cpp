@@ -3,6 +3,7 @@
 #include "dmMain.h"
 #include "fWait.h"
 #include "uChartActions.h"
+#include "uCharts.h"
 #include "uDateUtils.h"
 #include "uFonts.h"
 #include "uGridActions.h"
@@ -18,7 +19,6 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -260,18 +260,7 @@ TfrmFrequency::TfrmFrequency(QWidget* AParent) : TfrView(AParent)
     auto* row = new QHBoxLayout(pnlData);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(grdData);
-    ChartFrequency = new QChartView(pnlData);
-    ChartFrequency->setObjectName(QStringLiteral("ChartFrequency"));
-    ChartFrequency->setRenderHint(QPainter::Antialiasing, true);
-    // The chart takes the whole of its view, so that the legend's four names fit in one row.
-    ChartFrequency->chart()->layout()->setContentsMargins(0, 0, 0, 0);
-    ChartFrequency->chart()->setBackgroundRoundness(0);
-    ChartFrequency->chart()->setMargins(QMargins(4, 4, 4, 4));
-    QLegend* legend = ChartFrequency->chart()->legend();
-    legend->setAlignment(Qt::AlignBottom);
-    QFont legendFont = legend->font();
-    legendFont.setPointSize(7);
-    legend->setFont(legendFont);
+    ChartFrequency = NewChartView(pnlData, QStringLiteral("ChartFrequency"));
     TChartActions::Install(ChartFrequency, [this] {
         return QStringLiteral("%1 - %2").arg(
             FLottery ? FLottery->LotteryName() : QStringLiteral("Drawscope"), btnSingles->text());
@@ -486,11 +475,7 @@ void TfrmFrequency::FinishLoad()
 void TfrmFrequency::BuildChart()
 {
     QChart* chart = ChartFrequency->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    ClearChart(chart);
     BarsBelow = BarsInBand = BarsAbove = nullptr;
     BandLow = BandHigh = ExpectedLine = nullptr;
     FChartRows.clear();

@@ -5,6 +5,7 @@
 #include "dmMain.h"
 #include "fWait.h"
 #include "uChartActions.h"
+#include "uCharts.h"
 #include "uFonts.h"
 #include "uGridActions.h"
 #include "uGrids.h"
@@ -15,13 +16,11 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLegend>
 #include <QLineSeries>
 #include <QPointer>
 #include <QStackedBarSeries>
@@ -45,33 +44,6 @@ constexpr int ChanceColumn = 3;
 // The columns a title click may sort by, in the grids' order.
 const QStringList kSortFields = NumberGapsColumns() << kChance;
 const int kColumnWidths[] = {60, 70, 85, 75};
-
-// Takes the series and axes off a chart, for it to be drawn afresh.
-void ClearChart(QChart* AChart)
-{
-    AChart->removeAllSeries();
-    for (QAbstractAxis* axis : AChart->axes()) {
-        AChart->removeAxis(axis);
-        delete axis;
-    }
-}
-
-QChartView* NewChart(QWidget* AParent, const QString& AName)
-{
-    auto* chart = new QChartView(AParent);
-    chart->setObjectName(AName);
-    chart->setRenderHint(QPainter::Antialiasing, true);
-    // The chart takes the whole of its view, so that the names of its legend fit.
-    chart->chart()->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->chart()->setBackgroundRoundness(0);
-    chart->chart()->setMargins(QMargins(4, 4, 4, 4));
-    QLegend* legend = chart->chart()->legend();
-    legend->setAlignment(Qt::AlignBottom);
-    QFont font = legend->font();
-    font.setPointSize(7);
-    legend->setFont(font);
-    return chart;
-}
 
 // A step of 1, 2 or 5 times a power of ten that puts at most ATicks ticks on ASpan.
 int TickStep(int ASpan, int ATicks)
@@ -159,8 +131,8 @@ void TfrmGaps::CreatePictures()
 {
     auto* chart = new QHBoxLayout(tbsChart);
     chart->setContentsMargins(0, 0, 0, 0);
-    ChartGaps = NewChart(tbsChart, QStringLiteral("ChartGaps"));
-    ChartGapLengths = NewChart(tbsChart, QStringLiteral("ChartGapLengths"));
+    ChartGaps = NewChartView(tbsChart, QStringLiteral("ChartGaps"));
+    ChartGapLengths = NewChartView(tbsChart, QStringLiteral("ChartGapLengths"));
     chart->setSpacing(4);
     chart->addWidget(ChartGaps, 1);
     chart->addWidget(ChartGapLengths, 1);
