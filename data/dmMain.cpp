@@ -1,6 +1,7 @@
 #include "dmMain.h"
 
 #include "uAnalyticsRepo.h"
+#include "uBackgroundWork.h"
 #include "uDatabase.h"
 #include "uDrawRepo.h"
 #include "uLanguageRepo.h"
@@ -11,6 +12,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 
 TDM* DM = nullptr;
@@ -29,6 +31,7 @@ TDM::TDM(const QString& ADataFolder, TReport AReport, QObject* AParent)
     : QObject(AParent), FConnectionName(NewConnectionName()), FDQuerySelect(FConnectionName),
       FDQueryExec(FConnectionName)
 {
+    FDataFolder = ADataFolder;
     DataModuleCreate(ADataFolder, AReport);
 }
 
@@ -147,6 +150,41 @@ void TDM::UpdateDraw(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
                      const QString& AExtraNumbers)
 {
     EditDraw(FDQueryExec, ADrawId, ADrawDate, AMainNumbers, AExtraNumbers);
+}
+
+int TDM::AddDrawInBackground(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
+                             const QString& AExtraNumbers)
+{
+    int id = 0;
+    RunInBackground([&](TQuery& AQuery) {
+        id = InsertDraw(AQuery, ALotteryId, ADrawDate, AMainNumbers, AExtraNumbers);
+    });
+    return id;
+}
+
+void TDM::UpdateDrawInBackground(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
+                                 const QString& AExtraNumbers)
+{
+    RunInBackground(
+        [&](TQuery& AQuery) { EditDraw(AQuery, ADrawId, ADrawDate, AMainNumbers, AExtraNumbers); });
+}
+
+void TDM::RunInBackground(const std::function<void(TQuery& AQuery)>& AWork)
+{
+    RequireConnection();
+    // Everything the other thread needs is read here: the module is not looked at there.
+    const QDir folder(FDataFolder);
+    const QString path = folder.filePath(QStringLiteral("DRAWSCOPE.FDB"));
+    const QString password =
+        TDatabase::ReadPassword(folder.filePath(QStringLiteral("drawscope.conf")));
+    const QString language = MessageLanguage();
+    const QString name = NewConnectionName();
+    ::RunInBackground([&] {
+        const auto close = qScopeGuard([&] { TDatabase::Close(name); });
+        TDatabase::Open(name, path, password, language);
+        TQuery query(name);
+        AWork(query);
+    });
 }
 
 // The frequency procedures take timestamps: the period's days from their start.

@@ -71,6 +71,13 @@ public:
                 const QString& AExtraNumbers);
     void UpdateDraw(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
                     const QString& AExtraNumbers);
+    // The same two on a connection of their own, opened on another thread for the one write,
+    // while this thread's event loop keeps the windows painting: for a write that rewrites the
+    // history after the draw, which takes a moment on a long one.
+    int AddDrawInBackground(int ALotteryId, QDate ADrawDate, const QString& AMainNumbers,
+                            const QString& AExtraNumbers);
+    void UpdateDrawInBackground(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
+                                const QString& AExtraNumbers);
 
     QList<TNumberFrequency> GetSingleNumberFrequency(int ALotteryId);
     QList<TNumberFrequency> GetExtraNumberFrequency(int ALotteryId);
@@ -107,6 +114,8 @@ public:
 private:
     void DataModuleCreate(const QString& ADataFolder, const TReport& AReport);
     void DataModuleDestroy();
+    // Runs AWork on another thread with a statement object on a connection of its own.
+    void RunInBackground(const std::function<void(TQuery& AQuery)>& AWork);
 
     QString FConnectionName;
     TQuery FDQuerySelect;
@@ -115,6 +124,7 @@ private:
     QDate FPeriodTo;
     std::optional<TLanguage> FCurrentLanguage;
     QString FOpenError;
+    QString FDataFolder;
 };
 
 // The program-wide data module, created first in main() and destroyed last.

@@ -163,9 +163,10 @@ namespace {
 
 namespace {
 
+// A connection is used on the thread that opened it only: each thread keeps its own list.
 QSet<QString>& OpenTransactions()
 {
-    static QSet<QString> open;
+    thread_local QSet<QString> open;
     return open;
 }
 

@@ -1,5 +1,6 @@
 #include "uRecoveryFlow.h"
 
+#include "uBackgroundWork.h"
 #include "uDatabase.h"
 #include "uDatabaseRecovery.h"
 #include "uMessages.h"
@@ -7,12 +8,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 
 namespace {
 
@@ -25,12 +24,7 @@ template <typename T> T WithProgress(const QString& AText, std::function<T()> AW
     progress.setWindowTitle(QApplication::applicationDisplayName());
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(500);
-    std::unique_ptr<QThread> thread(QThread::create([&] { result = AWork(); }));
-    QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
+    RunInBackground([&] { result = AWork(); });
     return result;
 }
 

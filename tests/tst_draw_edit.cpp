@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -71,6 +74,8 @@ private slots:
     void editFillsBoxesAndDate();
     void waitWindowWhileTheHistoryIsRewritten_data();
     void waitWindowWhileTheHistoryIsRewritten();
+    void windowKeepsWorkingWhileTheHistoryIsRewritten_data();
+    void windowKeepsWorkingWhileTheHistoryIsRewritten();
     void editOfADrawWithFewerNumbers();
     void editOfADrawWhoseTextDoesNotParse();
     void databaseErrorKeepsTheDialogOpen();
@@ -495,6 +500,83 @@ void TestDrawEdit::waitWindowWhileTheHistoryIsRewritten()
     QVERIFY(dialog.isEnabled());
     QVERIFY(!dialog.findChild<QWidget*>(QStringLiteral("fmWait")));
     QCOMPARE(Draws(kEurojackpot).size(), edit ? 2 : 3);
+}
+
+void TestDrawEdit::windowKeepsWorkingWhileTheHistoryIsRewritten_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("drawGone");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a correction") << true << false << QString();
+    QTest::newRow("a draw before the latest") << false << false << QString();
+    QTest::newRow("a correction of a draw deleted meanwhile")
+        << true << true << QStringLiteral("Error: There is no draw with the id %1.");
+}
+
+// Another connection holds the row lock that the write needs, and lets it go only from a timer
+// of this thread: the write ends only if the event loop runs while it waits.
+void TestDrawEdit::windowKeepsWorkingWhileTheHistoryIsRewritten()
+{
+    QFETCH(bool, edit);
+    QFETCH(bool, drawGone);
+    QFETCH(QString, message);
+    const int first = DM->AddDraw(kEurojackpot.ID(), QDate(2024, 2, 9), "4,8,15,16,23", "7,11");
+    const int latest = DM->AddDraw(kEurojackpot.ID(), QDate(2024, 2, 16), "1,2,3,4,5", "1,2");
+    std::optional<TDraw> draw;
+    if (edit)
+        draw = Draws(kEurojackpot).last();
+    TfmDrawEdit dialog(nullptr, kEurojackpot, draw);
+    dialog.show();
+    Fill(dialog.MainEdits, {"6", "12", "23", "34", "45"});
+    Fill(dialog.ExtraEdits, {"3", "9"});
+    dialog.dtpDate->setDate(edit ? QDate(2024, 2, 9) : QDate(2024, 2, 10));
+    if (drawGone) {
+        for (const char* table : {"draw_triplets", "draw_pairs", "draw_numbers"})
+            FDb->Exec(QStringLiteral("DELETE FROM %1 WHERE draw_id = %2").arg(table).arg(first));
+        FDb->Exec(QStringLiteral("DELETE FROM draws WHERE id = %1").arg(first));
+    }
+
+    QSqlDatabase holder = QSqlDatabase::database(FDb->OpenAnotherConnection());
+    QVERIFY(holder.transaction());
+    QSqlQuery lock(holder);
+    // A correction writes its own row; a draw put before the latest moves the latest one on.
+    QVERIFY(lock.exec(QStringLiteral("UPDATE draws SET seq = seq WHERE id = %1")
+                          .arg(edit && !drawGone ? first : latest)));
+    bool ranDuring = false;
+    bool disabledDuring = false;
+    bool waitShownDuring = false;
+    QTimer release;
+    release.setSingleShot(true);
+    release.callOnTimeout([&] {
+        ranDuring = true;
+        disabledDuring = !dialog.isEnabled();
+        const QWidget* wait = dialog.findChild<QWidget*>(QStringLiteral("fmWait"));
+        waitShownDuring = wait && wait->isVisible();
+        dialog.close(); // refused while the write runs
+        lock.finish();
+        holder.rollback();
+    });
+    release.start(50);
+    dialog.btnOKClick();
+    if (!ranDuring) { // the write did not wait: free the lock
+        release.stop();
+        lock.finish();
+        holder.rollback();
+    }
+    QVERIFY(dialog.isEnabled());
+    if (!message.isEmpty()) { // the write fails at once, on the other thread
+        QCOMPARE(FMessages, QStringList{message.arg(first)});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        return;
+    }
+    QVERIFY(ranDuring);
+    QVERIFY(disabledDuring);
+    QVERIFY(waitShownDuring);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QList<TDraw> draws = Draws(kEurojackpot);
+    QCOMPARE(draws.size(), edit ? 2 : 3);
+    QCOMPARE(draws.at(1).MainNumbers(), QStringLiteral("6,12,23,34,45"));
 }
 
 void TestDrawEdit::editOfADrawWithFewerNumbers()

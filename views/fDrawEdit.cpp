@@ -8,6 +8,7 @@
 #include "uNumberUtils.h"
 #include "uValidators.h"
 
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -402,11 +403,19 @@ void TfmDrawEdit::btnOKClick()
             wait->repaint();
         }
         setEnabled(false);
-        const auto enable = qScopeGuard([this] { setEnabled(true); });
-        if (FIsNew) {
+        FSaving = true;
+        const auto enable = qScopeGuard([this] {
+            FSaving = false;
+            setEnabled(true);
+        });
+        // The rewrite runs on another thread, and the windows keep painting meanwhile.
+        if (FIsNew && !rewrites) {
             FSavedDrawId = DM->AddDraw(FLottery.ID(), dtpDate->date(), mainNumbers, extraNumbers);
+        } else if (FIsNew) {
+            FSavedDrawId =
+                DM->AddDrawInBackground(FLottery.ID(), dtpDate->date(), mainNumbers, extraNumbers);
         } else {
-            DM->UpdateDraw(FDraw->ID(), dtpDate->date(), mainNumbers, extraNumbers);
+            DM->UpdateDrawInBackground(FDraw->ID(), dtpDate->date(), mainNumbers, extraNumbers);
             FSavedDrawId = FDraw->ID();
         }
         wait.reset();
@@ -421,6 +430,15 @@ void TfmDrawEdit::btnOKClick()
 void TfmDrawEdit::btnCancelClick()
 {
     reject();
+}
+
+void TfmDrawEdit::closeEvent(QCloseEvent* AEvent)
+{
+    if (FSaving) {
+        AEvent->ignore();
+        return;
+    }
+    QDialog::closeEvent(AEvent);
 }
 
 void TfmDrawEdit::keyPressEvent(QKeyEvent* AEvent)

@@ -55,6 +55,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
 
 private:
     // A group's boxes with their labels, and the texts of every box it has shown, so that a
@@ -88,4 +89,5 @@ private:
     bool FIsNew = false;
     QString FLoadProblem;
     int FSavedDrawId = 0;
+    bool FSaving = false; // a write runs on another thread: the dialog stays until it ends
 };
