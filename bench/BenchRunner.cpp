@@ -49,6 +49,7 @@ struct TKeyFigures
     double TripletRowsWholeMs = -1;
     double TripletRowsYearMs = -1;
     double MoveMs = -1;        // update_draw moving the middle draw by kMoveDays
+    double MoveOwnMs = -1;     // the same on a connection opened for it, as the dialog writes
     double CommitFloorMs = -1; // one changed row and a forced-write commit
     double AddNewestMs = -1;   // add_draw + commit of the newest draw, median
     double AddNewestMaxMs = -1;
@@ -539,6 +540,24 @@ void TimeWrites(const THistory& H, const QString& APath, const TOptions& AOption
                               {QStringLiteral("e"), NumberText(middle.Extra)}});
          },
          &AFigures.MoveMs},
+        // What the draw dialog does for a correction: a connection of its own for the one write.
+        {QStringLiteral("update_draw, date, own connection"),
+         QStringLiteral("the same, connection opened and closed"), 1000, 0,
+         [&](int i) {
+             const QString own = QStringLiteral("bench-own-connection");
+             TDatabase::Open(own, copy, QString());
+             {
+                 TQuery q(own);
+                 q.SetSQL(updateSql);
+                 q.SetParam(QStringLiteral("id"), middle.Id);
+                 q.SetParam(QStringLiteral("d"), i % 2 == 0 ? movedDate : middle.Date);
+                 q.SetParam(QStringLiteral("m"), NumberText(middle.Main));
+                 q.SetParam(QStringLiteral("e"), NumberText(middle.Extra));
+                 q.Execute();
+             }
+             TDatabase::Close(own);
+         },
+         &AFigures.MoveOwnMs},
         {QStringLiteral("update_draw, numbers"), QStringLiteral("oldest, #1"), 1000, 0,
          [&](int) {
              Exec(updateSql, {{QStringLiteral("id"), oldest.Id},
@@ -632,6 +651,7 @@ void PrintKeyFigures(const TKeyFigures& F, const QString& ALabel, std::vector<TM
         F.DrawRowsWholeMs, 0, QStringLiteral("rows"));
     add(QStringLiteral("update_draw, middle draw moved %1 days").arg(kMoveDays), F.MoveMs, read, 30,
         {});
+    add(QStringLiteral("  the same on a connection opened for it"), F.MoveOwnMs, read, 30, {});
     add(QStringLiteral("one changed row + forced-write commit (floor)"), F.CommitFloorMs, read, 0,
         {});
     add(QStringLiteral("add_draw + commit, newest (median of %1)").arg(kNewestAdds), F.AddNewestMs,
