@@ -431,10 +431,15 @@ BEGIN
         SUSPEND;
 END^
 
-/* Unordered pairs of main numbers that occur in the period, with their counts. */
-CREATE OR ALTER PROCEDURE pair_frequency (p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE)
+/* The pairs of main numbers that occur in the period with their counts, the most frequent first
+   and then in the order of their numbers. */
+CREATE OR ALTER PROCEDURE get_pair_number_frequency (
+    lottery_id INTEGER, period_from TIMESTAMP, period_to TIMESTAMP)
 RETURNS (number1 INTEGER, number2 INTEGER, frequency INTEGER)
 AS
+DECLARE p_lottery_id INTEGER;
+DECLARE p_start_date DATE;
+DECLARE p_end_date DATE;
 DECLARE range_start INTEGER;
 DECLARE range_finish INTEGER;
 DECLARE per_draw BIGINT;
@@ -449,6 +454,9 @@ DECLARE lo_from DATE;
 DECLARE lo_to DATE;
 DECLARE lo_sign SMALLINT;
 BEGIN
+    p_lottery_id = lottery_id;
+    p_start_date = CAST(period_from AS DATE);
+    p_end_date = CAST(period_to AS DATE);
     FOR SELECT range_start, range_finish, per_draw, draw_count
         FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, 'main')
         INTO range_start, range_finish, per_draw, draw_count DO
@@ -478,27 +486,20 @@ BEGIN
                 WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :lo_from AND :lo_to) x
             GROUP BY n1, n2
             HAVING SUM(c) > 0
+            ORDER BY 3 DESC, 1, 2
             INTO number1, number2, frequency DO
             SUSPEND;
     END
 END^
 
-CREATE OR ALTER PROCEDURE get_pair_number_frequency (
-    lottery_id INTEGER, period_from TIMESTAMP, period_to TIMESTAMP)
-RETURNS (number1 INTEGER, number2 INTEGER, frequency INTEGER)
-AS
-BEGIN
-    FOR SELECT number1, number2, frequency
-        FROM pair_frequency(:lottery_id, CAST(:period_from AS DATE), CAST(:period_to AS DATE))
-        ORDER BY frequency DESC, number1, number2
-        INTO number1, number2, frequency DO
-        SUSPEND;
-END^
-
 /* The same for triplets. */
-CREATE OR ALTER PROCEDURE triplet_frequency (p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE)
+CREATE OR ALTER PROCEDURE get_triplet_number_frequency (
+    lottery_id INTEGER, period_from TIMESTAMP, period_to TIMESTAMP)
 RETURNS (number1 INTEGER, number2 INTEGER, number3 INTEGER, frequency INTEGER)
 AS
+DECLARE p_lottery_id INTEGER;
+DECLARE p_start_date DATE;
+DECLARE p_end_date DATE;
 DECLARE range_start INTEGER;
 DECLARE range_finish INTEGER;
 DECLARE per_draw BIGINT;
@@ -513,6 +514,9 @@ DECLARE lo_from DATE;
 DECLARE lo_to DATE;
 DECLARE lo_sign SMALLINT;
 BEGIN
+    p_lottery_id = lottery_id;
+    p_start_date = CAST(period_from AS DATE);
+    p_end_date = CAST(period_to AS DATE);
     FOR SELECT range_start, range_finish, per_draw, draw_count
         FROM statistics_scope(:p_lottery_id, :p_start_date, :p_end_date, 'main')
         INTO range_start, range_finish, per_draw, draw_count DO
@@ -543,21 +547,10 @@ BEGIN
                 WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :lo_from AND :lo_to) x
             GROUP BY n1, n2, n3
             HAVING SUM(c) > 0
+            ORDER BY 4 DESC, 1, 2, 3
             INTO number1, number2, number3, frequency DO
             SUSPEND;
     END
-END^
-
-CREATE OR ALTER PROCEDURE get_triplet_number_frequency (
-    lottery_id INTEGER, period_from TIMESTAMP, period_to TIMESTAMP)
-RETURNS (number1 INTEGER, number2 INTEGER, number3 INTEGER, frequency INTEGER)
-AS
-BEGIN
-    FOR SELECT number1, number2, number3, frequency
-        FROM triplet_frequency(:lottery_id, CAST(:period_from AS DATE), CAST(:period_to AS DATE))
-        ORDER BY frequency DESC, number1, number2, number3
-        INTO number1, number2, number3, frequency DO
-        SUSPEND;
 END^
 
 /* For each number of the kind: the date of its last draw in the period and how many draws of
