@@ -89,7 +89,11 @@ int main(int argc, char* argv[])
         QStringLiteral("data"),
         QStringLiteral("The data folder to copy (default: the one beside the program)."),
         QStringLiteral("folder"), QStringLiteral(DRAWSCOPE_DATA_FOLDER));
-    parser.addOptions({runsOption, dataOption});
+    const QCommandLineOption otherOption(
+        QStringLiteral("other"),
+        QStringLiteral("Also time another build of drawscope, started in turn with this one."),
+        QStringLiteral("path"));
+    parser.addOptions({runsOption, dataOption, otherOption});
     parser.process(app);
     bool ok = false;
     const int runs = parser.value(runsOption).toInt(&ok);
@@ -121,15 +125,21 @@ int main(int argc, char* argv[])
 
     const QString program = QStringLiteral(DRAWSCOPE_PROGRAM);
     const QString bare = QStringLiteral(DRAWSCOPE_BARE_WINDOW);
+    const QString other = parser.value(otherOption);
     std::fprintf(stderr, "  warming up\n");
     TimeStart(bare, {data.path()}, environment);
     TimeStart(program, {}, environment);
+    if (!other.isEmpty())
+        TimeStart(other, {}, environment);
     std::vector<double> bareMs;
     std::vector<double> programMs;
+    std::vector<double> otherMs;
     for (int run = 0; run < runs; ++run) {
         std::fprintf(stderr, "  run %d of %d\n", run + 1, runs);
         bareMs.push_back(TimeStart(bare, {data.path()}, environment));
         programMs.push_back(TimeStart(program, {}, environment));
+        if (!other.isEmpty())
+            otherMs.push_back(TimeStart(other, {}, environment));
     }
 
     const qint64 size = QFileInfo(data.filePath(QStringLiteral("DRAWSCOPE.FDB"))).size();
@@ -147,6 +157,11 @@ int main(int argc, char* argv[])
     table.Add({QStringLiteral("drawscope"), Ms(p.Median), Ms(p.Fastest), Ms(p.Slowest),
                Ratio(ratio), QStringLiteral("1.2x"),
                ratio <= 1.2 ? QStringLiteral("met") : QStringLiteral("MISSED")});
+    if (!other.isEmpty()) {
+        const TSpread o = Spread(otherMs);
+        table.Add({other, Ms(o.Median), Ms(o.Fastest), Ms(o.Slowest), Ratio(o.Median / b.Median),
+                   QStringLiteral("-"), QStringLiteral("-")});
+    }
     table.Print();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -13,14 +14,28 @@ TDatePicker::TDatePicker(QWidget* AParent) : QDateEdit(AParent)
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     setDateRange(TDrawCheck::FirstDate(), TDrawCheck::LastDate()); // every day a draw can have
+    // The calendar is made when it is first opened, not here: it is the costliest part of the
+    // field and most fields of a start are never opened.
+}
+
+void TDatePicker::WatchCalendar()
+{
+    if (FPopup)
+        return;
     // The calendar sits in a popup window of its own; its hiding is the close-up.
     FPopup = calendarWidget()->window();
     FPopup->installEventFilter(this);
 }
 
+void TDatePicker::mousePressEvent(QMouseEvent* AEvent)
+{
+    QDateEdit::mousePressEvent(AEvent);
+    WatchCalendar();
+}
+
 void TDatePicker::ShowCalendar()
 {
-    if (isReadOnly() || FPopup->isVisible())
+    if (isReadOnly() || (FPopup && FPopup->isVisible()))
         return;
     // QDateEdit opens its calendar only from a press on its arrow and offers no call for it;
     // the same press keeps its own placing of the popup and its syncing of the calendar.
@@ -34,6 +49,7 @@ void TDatePicker::ShowCalendar()
     QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QDateEdit::mousePressEvent(&press);
+    WatchCalendar();
 }
 
 bool TDatePicker::eventFilter(QObject* AWatched, QEvent* AEvent)

@@ -25,8 +25,12 @@ signals:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
     void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
-    QWidget* FPopup = nullptr;
+    // Watches the calendar's popup once it exists (a press on the field may have made it).
+    void WatchCalendar();
+
+    QWidget* FPopup = nullptr; // the calendar's popup, once made
 };

@@ -645,6 +645,7 @@ void TestMainWindow::keysOpenTheCalendar_data()
     QTest::addColumn<int>("modifiers");
     QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
     QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("a click on the arrow") << 0 << 0; // the calendar is made by the click
 }
 
 void TestMainWindow::keysOpenTheCalendar()
@@ -656,7 +657,11 @@ void TestMainWindow::keysOpenTheCalendar()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.dtpPeriodFrom->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.dtpPeriodFrom, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (key != 0)
+        QTest::keyClick(w.dtpPeriodFrom, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+        QTest::mouseClick(w.dtpPeriodFrom, Qt::LeftButton, {},
+                          QPoint(w.dtpPeriodFrom->width() - 6, w.dtpPeriodFrom->height() / 2));
     QWidget* popup = w.dtpPeriodFrom->calendarWidget()->window();
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(w.dtpPeriodFrom->date(), QDate(2026, 12, 1)); // the key did not step the date
