@@ -1,5 +1,6 @@
 #include "uDatabase.h"
 
+#include "uBackgroundWork.h"
 #include "uQuery.h"
 #include "uShutdownSignals.h"
 #include "uTranslations.h"
@@ -27,8 +28,11 @@ void MakePrivateFolder(const QString& APath)
 // broken connection to the display: without it the engine's own exit handler shuts the client
 // library down first, and Qt's list of connections, destroyed after it, detaches through the
 // dead library and crashes.
+// A write running on a connection of another thread ends first, and closes that connection
+// itself.
 void CloseAllAtExit()
 {
+    WaitForBackgroundWork(30000);
     for (const QString& name : QSqlDatabase::connectionNames())
         TDatabase::Close(name);
 }

@@ -76,6 +76,7 @@ private slots:
     void waitWindowWhileTheHistoryIsRewritten();
     void windowKeepsWorkingWhileTheHistoryIsRewritten_data();
     void windowKeepsWorkingWhileTheHistoryIsRewritten();
+    void endAskedDuringAFailingWriteComesAfterIt();
     void editOfADrawWithFewerNumbers();
     void editOfADrawWhoseTextDoesNotParse();
     void databaseErrorKeepsTheDialogOpen();
@@ -545,6 +546,7 @@ void TestDrawEdit::windowKeepsWorkingWhileTheHistoryIsRewritten()
     bool ranDuring = false;
     bool disabledDuring = false;
     bool waitShownDuring = false;
+    bool stayedDuring = false;
     QTimer release;
     release.setSingleShot(true);
     release.callOnTimeout([&] {
@@ -552,11 +554,14 @@ void TestDrawEdit::windowKeepsWorkingWhileTheHistoryIsRewritten()
         disabledDuring = !dialog.isEnabled();
         const QWidget* wait = dialog.findChild<QWidget*>(QStringLiteral("fmWait"));
         waitShownDuring = wait && wait->isVisible();
-        dialog.close(); // refused while the write runs
+        dialog.close();  // refused while the write runs
+        dialog.reject(); // as the program's end asks: waits for the write
+        stayedDuring = dialog.isVisible();
         lock.finish();
         holder.rollback();
     });
-    release.start(50);
+    if (message.isEmpty()) // a failing write ends at once, with the dialog open
+        release.start(50);
     dialog.btnOKClick();
     if (!ranDuring) { // the write did not wait: free the lock
         release.stop();
@@ -573,10 +578,47 @@ void TestDrawEdit::windowKeepsWorkingWhileTheHistoryIsRewritten()
     QVERIFY(ranDuring);
     QVERIFY(disabledDuring);
     QVERIFY(waitShownDuring);
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(stayedDuring);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted)); // stored: the end asked for is OK's
     const QList<TDraw> draws = Draws(kEurojackpot);
     QCOMPARE(draws.size(), edit ? 2 : 3);
     QCOMPARE(draws.at(1).MainNumbers(), QStringLiteral("6,12,23,34,45"));
+}
+
+// The program is ended (the dialog rejected) while a correction waits for a row that another
+// connection deletes: the write fails, says why, and the dialog then ends as asked.
+void TestDrawEdit::endAskedDuringAFailingWriteComesAfterIt()
+{
+    const int first = DM->AddDraw(kEurojackpot.ID(), QDate(2024, 2, 9), "4,8,15,16,23", "7,11");
+    DM->AddDraw(kEurojackpot.ID(), QDate(2024, 2, 16), "1,2,3,4,5", "1,2");
+    TfmDrawEdit dialog(nullptr, kEurojackpot, Draws(kEurojackpot).last());
+    dialog.show();
+    Fill(dialog.MainEdits, {"6", "12", "23", "34", "45"});
+
+    QSqlDatabase other = QSqlDatabase::database(FDb->OpenAnotherConnection());
+    QVERIFY(other.transaction());
+    QSqlQuery remove(other);
+    for (const char* table : {"draw_triplets", "draw_pairs", "draw_numbers"})
+        QVERIFY(
+            remove.exec(QStringLiteral("DELETE FROM %1 WHERE draw_id = %2").arg(table).arg(first)));
+    QVERIFY(remove.exec(QStringLiteral("DELETE FROM draws WHERE id = %1").arg(first)));
+    bool stayedDuring = false;
+    QTimer end;
+    end.setSingleShot(true);
+    end.callOnTimeout([&] {
+        dialog.reject();
+        stayedDuring = dialog.isVisible();
+        remove.finish();
+        other.commit();
+    });
+    end.start(50);
+    dialog.btnOKClick();
+    QVERIFY(stayedDuring);
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY(FMessages.at(0).startsWith(QStringLiteral("Error: ")));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(Draws(kEurojackpot).size(), 1);
 }
 
 void TestDrawEdit::editOfADrawWithFewerNumbers()

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -403,28 +404,45 @@ void TfmDrawEdit::btnOKClick()
             wait->repaint();
         }
         setEnabled(false);
-        FSaving = true;
-        const auto enable = qScopeGuard([this] {
-            FSaving = false;
-            setEnabled(true);
-        });
-        // The rewrite runs on another thread, and the windows keep painting meanwhile.
-        if (FIsNew && !rewrites) {
-            FSavedDrawId = DM->AddDraw(FLottery.ID(), dtpDate->date(), mainNumbers, extraNumbers);
-        } else if (FIsNew) {
-            FSavedDrawId =
-                DM->AddDrawInBackground(FLottery.ID(), dtpDate->date(), mainNumbers, extraNumbers);
-        } else {
-            DM->UpdateDrawInBackground(FDraw->ID(), dtpDate->date(), mainNumbers, extraNumbers);
-            FSavedDrawId = FDraw->ID();
+        {
+            FSaving = true;
+            const auto enable = qScopeGuard([this] {
+                FSaving = false;
+                setEnabled(true);
+            });
+            // The rewrite runs on another thread, and the windows keep painting meanwhile.
+            if (FIsNew && !rewrites) {
+                FSavedDrawId =
+                    DM->AddDraw(FLottery.ID(), dtpDate->date(), mainNumbers, extraNumbers);
+            } else if (FIsNew) {
+                FSavedDrawId = DM->AddDrawInBackground(FLottery.ID(), dtpDate->date(), mainNumbers,
+                                                       extraNumbers);
+            } else {
+                DM->UpdateDrawInBackground(FDraw->ID(), dtpDate->date(), mainNumbers, extraNumbers);
+                FSavedDrawId = FDraw->ID();
+            }
         }
         wait.reset();
+        FDoneAfterSaving.reset(); // the draw is stored: the dialog ends as OK ends it
         accept();
     } catch (const EDrawscopeError& e) {
         TMessages::Show(this, QStringLiteral("Error: ") + e.Message());
     } catch (const std::exception& e) {
         TMessages::ShowFailure(this, e);
     }
+    // The write failed, and the program asked the dialog to end meanwhile (it is being ended).
+    if (const std::optional<int> asked = std::exchange(FDoneAfterSaving, std::nullopt))
+        done(*asked);
+}
+
+void TfmDrawEdit::done(int AResult)
+{
+    // A write that has begun cannot be called back: an end asked for meanwhile comes after it.
+    if (FSaving) {
+        FDoneAfterSaving = AResult;
+        return;
+    }
+    QDialog::done(AResult);
 }
 
 void TfmDrawEdit::btnCancelClick()

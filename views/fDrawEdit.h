@@ -52,6 +52,8 @@ public:
 public slots:
     void btnOKClick();
     void btnCancelClick();
+    // While a write runs, the end asked for waits until it has ended.
+    void done(int AResult) override;
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -90,4 +92,5 @@ private:
     QString FLoadProblem;
     int FSavedDrawId = 0;
     bool FSaving = false; // a write runs on another thread: the dialog stays until it ends
+    std::optional<int> FDoneAfterSaving; // an end asked for during the write
 };
