@@ -468,6 +468,19 @@ BEGIN
         FROM period_plan(:p_lottery_id, :p_start_date, :p_end_date,
                          :per_draw * (:per_draw - 1) / 2, :width * (:width - 1) / 2, FALSE)
         INTO mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign;
+        /* The period's own draws alone, the plan of a short period or history, are counted
+           straight, without the marks' terms. */
+        IF (mark_hi IS NULL AND mark_lo IS NULL AND lo_from > lo_to AND hi_sign = 1) THEN
+        BEGIN
+            FOR SELECT p.n1, p.n2, COUNT(*) FROM draws d
+                JOIN draw_pairs p ON p.draw_id = d.id + 0
+                WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :hi_from AND :hi_to
+                GROUP BY 1, 2
+                ORDER BY 3 DESC, 1, 2
+                INTO number1, number2, frequency DO
+                SUSPEND;
+            EXIT;
+        END
         FOR SELECT n1, n2, SUM(c) FROM (
                 SELECT t.n1, t.n2, t.cnt AS c FROM lottery_marks m
                 JOIN mark_pairs t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
@@ -529,6 +542,19 @@ BEGIN
                          :per_draw * (:per_draw - 1) * (:per_draw - 2) / 6,
                          :width * (:width - 1) * (:width - 2) / 6, TRUE)
         INTO mark_hi, hi_from, hi_to, hi_sign, mark_lo, lo_from, lo_to, lo_sign;
+        /* The period's own draws alone, the plan of a short period or history, are counted
+           straight, without the marks' terms. */
+        IF (mark_hi IS NULL AND mark_lo IS NULL AND lo_from > lo_to AND hi_sign = 1) THEN
+        BEGIN
+            FOR SELECT t.n1, t.n2, t.n3, COUNT(*) FROM draws d
+                JOIN draw_triplets t ON t.draw_id = d.id + 0
+                WHERE d.lottery_id = :p_lottery_id AND d.draw_date BETWEEN :hi_from AND :hi_to
+                GROUP BY 1, 2, 3
+                ORDER BY 4 DESC, 1, 2, 3
+                INTO number1, number2, number3, frequency DO
+                SUSPEND;
+            EXIT;
+        END
         FOR SELECT n1, n2, n3, SUM(c) FROM (
                 SELECT t.n1, t.n2, t.n3, t.cnt AS c FROM lottery_marks m
                 JOIN mark_triplets t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
