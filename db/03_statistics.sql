@@ -79,9 +79,9 @@ END^
    most rows a mark can have; a mark after n draws holds about P_PER_MARK * (1 - e^(-n *
    P_PER_DRAW / P_PER_MARK)) of them, the keys that have come by then.
 
-   A statement that reads the rows of a mark joins them to lottery_marks: the mark of a null
-   date is then found missing in that small table, instead of in every row of the lottery's
-   marks. */
+   A statement that reads the rows of a mark that may be null asks for the day 0001-01-01
+   instead, before every draw the program stores and so no mark's: the index finds it missing at
+   once, where a comparison with null would read every row of the lottery's marks. */
 CREATE OR ALTER PROCEDURE period_plan (
     p_lottery_id INTEGER, p_start_date DATE, p_end_date DATE, p_per_draw BIGINT,
     p_per_mark BIGINT, p_triplets BOOLEAN)
@@ -482,13 +482,13 @@ BEGIN
             EXIT;
         END
         FOR SELECT n1, n2, SUM(c) FROM (
-                SELECT t.n1, t.n2, t.cnt AS c FROM lottery_marks m
-                JOIN mark_pairs t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
-                WHERE m.lottery_id = :p_lottery_id AND m.mark_date = :mark_hi
+                SELECT t.n1, t.n2, t.cnt AS c FROM mark_pairs t
+                WHERE t.lottery_id = :p_lottery_id
+                  AND t.mark_date = COALESCE(:mark_hi, DATE '0001-01-01')
                 UNION ALL
-                SELECT t.n1, t.n2, -t.cnt FROM lottery_marks m
-                JOIN mark_pairs t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
-                WHERE m.lottery_id = :p_lottery_id AND m.mark_date = :mark_lo
+                SELECT t.n1, t.n2, -t.cnt FROM mark_pairs t
+                WHERE t.lottery_id = :p_lottery_id
+                  AND t.mark_date = COALESCE(:mark_lo, DATE '0001-01-01')
                 UNION ALL
                 SELECT p.n1, p.n2, :hi_sign FROM draws d
                 JOIN draw_pairs p ON p.draw_id = d.id + 0
@@ -556,13 +556,13 @@ BEGIN
             EXIT;
         END
         FOR SELECT n1, n2, n3, SUM(c) FROM (
-                SELECT t.n1, t.n2, t.n3, t.cnt AS c FROM lottery_marks m
-                JOIN mark_triplets t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
-                WHERE m.lottery_id = :p_lottery_id AND m.mark_date = :mark_hi
+                SELECT t.n1, t.n2, t.n3, t.cnt AS c FROM mark_triplets t
+                WHERE t.lottery_id = :p_lottery_id
+                  AND t.mark_date = COALESCE(:mark_hi, DATE '0001-01-01')
                 UNION ALL
-                SELECT t.n1, t.n2, t.n3, -t.cnt FROM lottery_marks m
-                JOIN mark_triplets t ON t.lottery_id = m.lottery_id AND t.mark_date = m.mark_date
-                WHERE m.lottery_id = :p_lottery_id AND m.mark_date = :mark_lo
+                SELECT t.n1, t.n2, t.n3, -t.cnt FROM mark_triplets t
+                WHERE t.lottery_id = :p_lottery_id
+                  AND t.mark_date = COALESCE(:mark_lo, DATE '0001-01-01')
                 UNION ALL
                 SELECT t.n1, t.n2, t.n3, :hi_sign FROM draws d
                 JOIN draw_triplets t ON t.draw_id = d.id + 0
