@@ -29,10 +29,9 @@ QString NewConnectionName()
 
 TDM::TDM(const QString& ADataFolder, TReport AReport, QObject* AParent)
     : QObject(AParent), FConnectionName(NewConnectionName()), FDQuerySelect(FConnectionName),
-      FDQueryExec(FConnectionName)
+      FDQueryExec(FConnectionName), FDataFolder(ADataFolder)
 {
-    FDataFolder = ADataFolder;
-    DataModuleCreate(ADataFolder, AReport);
+    DataModuleCreate(AReport);
 }
 
 TDM::~TDM()
@@ -60,13 +59,21 @@ void TDM::RequireConnection() const
                   .arg(FOpenError));
 }
 
-void TDM::DataModuleCreate(const QString& ADataFolder, const TReport& AReport)
+QString TDM::DatabaseFile() const
 {
-    const QDir folder(ADataFolder);
+    return QDir(FDataFolder).filePath(QStringLiteral("DRAWSCOPE.FDB"));
+}
+
+QString TDM::SettingsFile() const
+{
+    return QDir(FDataFolder).filePath(QStringLiteral("drawscope.conf"));
+}
+
+void TDM::DataModuleCreate(const TReport& AReport)
+{
     try {
         TDatabase::PrepareEnvironment();
-        TDatabase::Open(FConnectionName, folder.filePath(QStringLiteral("DRAWSCOPE.FDB")),
-                        TDatabase::ReadPassword(folder.filePath(QStringLiteral("drawscope.conf"))),
+        TDatabase::Open(FConnectionName, DatabaseFile(), TDatabase::ReadPassword(SettingsFile()),
                         MessageLanguage());
         FCurrentLanguage = FetchCurrentLanguage(FDQuerySelect);
     } catch (const EDrawscopeError& e) {
@@ -156,7 +163,7 @@ int TDM::AddDrawInBackground(int ALotteryId, QDate ADrawDate, const QString& AMa
                              const QString& AExtraNumbers)
 {
     int id = 0;
-    RunInBackground([&](TQuery& AQuery) {
+    RunOnOwnConnection([&](TQuery& AQuery) {
         id = InsertDraw(AQuery, ALotteryId, ADrawDate, AMainNumbers, AExtraNumbers);
     });
     return id;
@@ -165,21 +172,19 @@ int TDM::AddDrawInBackground(int ALotteryId, QDate ADrawDate, const QString& AMa
 void TDM::UpdateDrawInBackground(int ADrawId, QDate ADrawDate, const QString& AMainNumbers,
                                  const QString& AExtraNumbers)
 {
-    RunInBackground(
+    RunOnOwnConnection(
         [&](TQuery& AQuery) { EditDraw(AQuery, ADrawId, ADrawDate, AMainNumbers, AExtraNumbers); });
 }
 
-void TDM::RunInBackground(const std::function<void(TQuery& AQuery)>& AWork)
+void TDM::RunOnOwnConnection(const std::function<void(TQuery& AQuery)>& AWork)
 {
     RequireConnection();
     // Everything the other thread needs is read here: the module is not looked at there.
-    const QDir folder(FDataFolder);
-    const QString path = folder.filePath(QStringLiteral("DRAWSCOPE.FDB"));
-    const QString password =
-        TDatabase::ReadPassword(folder.filePath(QStringLiteral("drawscope.conf")));
+    const QString path = DatabaseFile();
+    const QString password = TDatabase::ReadPassword(SettingsFile());
     const QString language = MessageLanguage();
     const QString name = NewConnectionName();
-    ::RunInBackground([&] {
+    RunInBackground([&] {
         const auto close = qScopeGuard([&] { TDatabase::Close(name); });
         TDatabase::Open(name, path, password, language);
         TQuery query(name);

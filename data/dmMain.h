@@ -112,10 +112,13 @@ public:
     void SetCurrentLanguage(const TLanguage& ALanguage);
 
 private:
-    void DataModuleCreate(const QString& ADataFolder, const TReport& AReport);
+    void DataModuleCreate(const TReport& AReport);
     void DataModuleDestroy();
     // Runs AWork on another thread with a statement object on a connection of its own.
-    void RunInBackground(const std::function<void(TQuery& AQuery)>& AWork);
+    void RunOnOwnConnection(const std::function<void(TQuery& AQuery)>& AWork);
+    // The database file and the settings file in the data folder.
+    QString DatabaseFile() const;
+    QString SettingsFile() const;
 
     QString FConnectionName;
     TQuery FDQuerySelect;

@@ -28,6 +28,13 @@ TRunning& Running()
     return *running;
 }
 
+void WorkEnded()
+{
+    const QMutexLocker lock(&Running().Mutex);
+    --Running().Count;
+    Running().Ended.wakeAll();
+}
+
 } // namespace
 
 void RunInBackground(const std::function<void()>& AWork)
@@ -43,17 +50,14 @@ void RunInBackground(const std::function<void()>& AWork)
         } catch (...) {
             failure = std::current_exception();
         }
-        const QMutexLocker lock(&Running().Mutex);
-        --Running().Count;
-        Running().Ended.wakeAll();
+        WorkEnded();
     }));
     QEventLoop loop;
     // Queued to this thread: a thread that ends before the loop runs is not missed.
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
     if (!thread->isRunning() && !thread->isFinished()) { // the system gave no thread
-        const QMutexLocker lock(&Running().Mutex);
-        --Running().Count;
+        WorkEnded();
         throw EDrawscopeError(QStringLiteral("The system could not start a thread for the work."));
     }
     if (!thread->isFinished())
