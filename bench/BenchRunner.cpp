@@ -48,6 +48,12 @@ struct TKeyFigures
     double DrawRowsYearMs = -1;
     double TripletRowsWholeMs = -1;
     double TripletRowsYearMs = -1;
+    // The same triplets and timelines run to their end inside the engine and only counted there:
+    // what they cost before a single row crosses the driver.
+    double TripletsWholeEngineMs = -1;
+    double TripletsYearEngineMs = -1;
+    double TimelineWholeEngineMs = -1;
+    double TimelineYearEngineMs = -1;
     double MoveMs = -1;        // update_draw moving the middle draw by kMoveDays
     double MoveOwnMs = -1;     // the same on a connection opened for it, as the dialog writes
     double CommitFloorMs = -1; // one changed row and a forced-write commit
@@ -431,10 +437,17 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
             if (s.Sql.contains(QStringLiteral(":n")))
                 params.append({QStringLiteral("n"), AOptions.Number});
             const TTiming db = TimeSelect(s.Sql, params, s.Columns, AOptions.Repeats);
+            const auto inEngine = [&] {
+                return TimeSelect(QStringLiteral("SELECT COUNT(*) AS n FROM (%1)").arg(s.Sql),
+                                  params, {QStringLiteral("n")}, AOptions.Repeats)
+                    .Ms;
+            };
             const TTiming memory = s.Memory(period.From, period.To, AOptions.Repeats);
             const double xRead = db.Ms / read.Ms;
             if (s.Name == QLatin1String("triplets")) {
                 (whole ? AFigures.TripletsWholeMs : AFigures.TripletsYearMs) = db.Ms;
+                (whole ? AFigures.TripletsWholeEngineMs : AFigures.TripletsYearEngineMs) =
+                    inEngine();
                 // The same number of rows of four integers, read as stored (every draw keeps its
                 // own).
                 const TTiming rows = TimeSelect(
@@ -446,8 +459,11 @@ void TimeStatistics(const THistory& H, const TOptions& AOptions, const QString& 
                 addRows(QStringLiteral("(triplet rows as stored)"), rows);
             } else if (s.Name == QLatin1String("pairs") && !whole)
                 AFigures.PairsYearMs = db.Ms;
-            else if (s.Name.startsWith(QLatin1String("timeline")))
+            else if (s.Name.startsWith(QLatin1String("timeline"))) {
                 (whole ? AFigures.TimelineWholeMs : AFigures.TimelineYearMs) = db.Ms;
+                (whole ? AFigures.TimelineWholeEngineMs : AFigures.TimelineYearEngineMs) =
+                    inEngine();
+            }
             const bool met = xRead <= s.Aim;
             table.Add({s.Name, period.Name, Grouped(draws), Grouped(qint64(db.Table.size())),
                        Ms(db.Ms), Ratio(xRead), Ms(TimeRaw(s.Sql, params, AOptions.Repeats)),
@@ -645,6 +661,14 @@ void PrintKeyFigures(const TKeyFigures& F, const QString& ALabel, std::vector<TM
     add(QStringLiteral("  rows alone: the last year's draws"), F.DrawRowsYearMs, read, 0, {});
     add(QStringLiteral("  rows alone: as many triplet rows, last year"), F.TripletRowsYearMs, read,
         0, {});
+    add(QStringLiteral("  inside the engine: triplets, whole"), F.TripletsWholeEngineMs, read, 0,
+        {});
+    add(QStringLiteral("  inside the engine: timeline, whole"), F.TimelineWholeEngineMs, read, 0,
+        {});
+    add(QStringLiteral("  inside the engine: triplets, last year"), F.TripletsYearEngineMs, read, 0,
+        {});
+    add(QStringLiteral("  inside the engine: timeline, last year"), F.TimelineYearEngineMs, read, 0,
+        {});
     add(QStringLiteral("  triplets, whole, against their rows alone"), F.TripletsWholeMs,
         F.TripletRowsWholeMs, 0, QStringLiteral("rows"));
     add(QStringLiteral("  timeline, whole, against its rows alone"), F.TimelineWholeMs,
@@ -661,7 +685,8 @@ void PrintKeyFigures(const TKeyFigures& F, const QString& ALabel, std::vector<TM
     add(QStringLiteral("  the same, slowest"), F.AddNewestMaxMs, F.CommitFloorMs, 0,
         QStringLiteral("floor"));
     std::printf("\n  Key figures: x read = times one plain read of the whole history (%s ms); the "
-                "newest draw against the floor\n",
+                "newest draw against the floor;\n  inside the engine: the statistic run to its end "
+                "and counted there, no row returned\n",
                 qPrintable(Ms(read)));
     table.Print();
     if (F.BytesPer1000 >= 0)
