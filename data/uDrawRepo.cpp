@@ -41,6 +41,41 @@ const QString kSelectDraws =
     QStringLiteral("SELECT id, lottery_id, draw_date, main_numbers, extra_numbers ");
 const QString kNewestFirst = QStringLiteral(" ORDER BY draw_date DESC, id DESC");
 
+// Where a period lies among its lottery's positions (draws.seq: 1..N by date, then id). Last is
+// the position of the period's last draw and Before that of the last draw before the period, 0
+// where there is none: the period holds the positions Before + 1 .. Last, newest first from
+// Last. Placed is false while a draw of the lottery has no position (a row written around
+// add_draw, by hand): such a history is counted and read row by row.
+struct TPeriodPositions
+{
+    int Before = 0;
+    int Last = 0;
+    bool Placed = false;
+};
+
+TPeriodPositions PeriodPositions(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
+{
+    Query.Close();
+    Query.SetSQL(QStringLiteral(
+        "SELECT COALESCE((SELECT FIRST 1 seq FROM draws WHERE lottery_id = :lottery_to "
+        "AND draw_date <= :period_to ORDER BY lottery_id DESC, draw_date DESC, id DESC), 0) "
+        "AS LAST_POSITION, "
+        "COALESCE((SELECT FIRST 1 seq FROM draws WHERE lottery_id = :lottery_from "
+        "AND draw_date < :period_from ORDER BY lottery_id DESC, draw_date DESC, id DESC), 0) "
+        "AS BEFORE_POSITION, "
+        "IIF(EXISTS (SELECT 1 FROM draws WHERE lottery_id = :lottery_unplaced AND seq = 0), 1, "
+        "0) AS UNPLACED FROM rdb$database"));
+    Query.SetParam(QStringLiteral("lottery_to"), LotteryId);
+    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
+    Query.SetParam(QStringLiteral("lottery_from"), LotteryId);
+    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
+    Query.SetParam(QStringLiteral("lottery_unplaced"), LotteryId);
+    Query.Open();
+    const TRow& row = Query.Rows().at(0);
+    return {row.Int(QStringLiteral("BEFORE_POSITION")), row.Int(QStringLiteral("LAST_POSITION")),
+            row.Int(QStringLiteral("UNPLACED")) == 0};
+}
+
 } // namespace
 
 QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
@@ -55,6 +90,22 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
 {
     if (AFirst < 0 || ACount <= 0)
         return {};
+    const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
+    if (at.Placed) {
+        // Row r, newest first, is the draw at position Last - r.
+        const qint64 high = qint64(at.Last) - AFirst;
+        const qint64 low = std::max(qint64(at.Before) + 1, high - ACount + 1);
+        if (high < low)
+            return {};
+        Query.Close();
+        Query.SetSQL(kSelectDraws + QStringLiteral("FROM draws WHERE lottery_id = :lottery_id AND "
+                                                   "seq BETWEEN :low AND :high ORDER BY seq DESC"));
+        Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
+        Query.SetParam(QStringLiteral("low"), low);
+        Query.SetParam(QStringLiteral("high"), high);
+        Query.Open();
+        return ReadDraws(Query);
+    }
     Query.Close();
     Query.SetSQL(kSelectDraws + kDrawsOfPeriod + kNewestFirst +
                  QStringLiteral(" ROWS :first_row TO :last_row"));
@@ -68,6 +119,18 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
 
 int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, int ADrawId)
 {
+    const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
+    if (at.Placed) {
+        Query.Close();
+        Query.SetSQL(QStringLiteral("SELECT seq FROM draws WHERE id = :draw_id AND lottery_id = "
+                                    ":lottery_id AND draw_date BETWEEN :period_from AND "
+                                    ":period_to"));
+        BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
+        Query.SetParam(QStringLiteral("draw_id"), ADrawId);
+        Query.Open();
+        return Query.Rows().isEmpty() ? -1
+                                      : at.Last - Query.Rows().at(0).Int(QStringLiteral("seq"));
+    }
     // The draws before it, newest first, are those of a later date, and those of its date with a
     // higher id.
     Query.Close();
@@ -119,6 +182,9 @@ void EditDraw(TQuery& Query, int DrawId, QDate DrawDate, const QString& MainNumb
 
 int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
 {
+    const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
+    if (at.Placed)
+        return std::max(0, at.Last - at.Before);
     OpenDrawsOfPeriod(Query, QStringLiteral("SELECT COUNT(*) AS DRAWS_COUNT ") + kDrawsOfPeriod,
                       LotteryId, PeriodFrom, PeriodTo);
     return Query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"));
@@ -142,18 +208,6 @@ TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId)
 
 int CountDrawsByPosition(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
 {
-    // The position of the last draw up to the end, less that of the last draw before the start.
-    Query.Close();
-    Query.SetSQL(QStringLiteral(
-        "SELECT COALESCE((SELECT FIRST 1 seq FROM draws WHERE lottery_id = :lottery_to "
-        "AND draw_date <= :period_to ORDER BY lottery_id DESC, draw_date DESC, id DESC), 0) - "
-        "COALESCE((SELECT FIRST 1 seq FROM draws WHERE lottery_id = :lottery_from "
-        "AND draw_date < :period_from ORDER BY lottery_id DESC, draw_date DESC, id DESC), 0) "
-        "AS DRAWS_COUNT FROM rdb$database"));
-    Query.SetParam(QStringLiteral("lottery_to"), LotteryId);
-    Query.SetParam(QStringLiteral("period_to"), PeriodTo);
-    Query.SetParam(QStringLiteral("lottery_from"), LotteryId);
-    Query.SetParam(QStringLiteral("period_from"), PeriodFrom);
-    Query.Open();
-    return std::max(0, Query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT")));
+    const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
+    return std::max(0, at.Last - at.Before);
 }

@@ -14,9 +14,10 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
                             int AFirst, int ACount);
 // The row (from 0) at which draw ADrawId stands in what FetchDraws gives; -1 when it is not there.
 int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, int ADrawId);
-// How many draws FetchDraws gives for the same arguments. Counted row by row: the list holds
-// every stored row, also one written around add_draw (by an older program, or by hand) that
-// has no position, which CountDrawsByPosition leaves out.
+// How many draws FetchDraws gives for the same arguments. Like FetchDrawsPage and FindDrawRow
+// it works from the draws' positions, a few index lookups however long the history; while a
+// draw of the lottery has no position (a row written around add_draw, by hand), all three read
+// the period row by row, since the list holds that row too.
 int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
 // The days of the lottery's first and latest stored draws, whatever the period.
 TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId);
@@ -26,6 +27,6 @@ int InsertDraw(TQuery& Query, int LotteryId, QDate DrawDate, const QString& Main
 void EditDraw(TQuery& Query, int DrawId, QDate DrawDate, const QString& MainNumbers,
               const QString& ExtraNumbers);
 
-// The same count from the draws' positions within their lottery (draws.seq): two index lookups
-// however many draws the days hold, where COUNT(*) visits every one of them.
+// The same count from the draws' positions within their lottery (draws.seq) alone, leaving out
+// a draw without a position.
 int CountDrawsByPosition(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);

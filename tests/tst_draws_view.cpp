@@ -5,6 +5,7 @@
 #include "fDrawEdit.h"
 #include "frDraws.h"
 #include "uDateUtils.h"
+#include "uDrawRepo.h"
 #include "uErrors.h"
 #include "uMessages.h"
 
@@ -68,6 +69,7 @@ private slots:
     void aRangeOfRowsCanBeSelected();
     void withoutLottery();
     void modelPassesTheTester();
+    void pagesAndRowsAgreeWithTheWholeList_data();
     void pagesAndRowsAgreeWithTheWholeList();
     void aLongHistoryIsReadAPageAtATime();
     void aPageThatCannotBeReadLeavesItsRowsEmpty();
@@ -362,28 +364,70 @@ void TestDrawsView::modelPassesTheTester()
     model.SetDraws({}, 5, 2);
 }
 
+void TestDrawsView::pagesAndRowsAgreeWithTheWholeList_data()
+{
+    QTest::addColumn<bool>("byHand");
+    QTest::newRow("every draw through add_draw") << false;
+    // A row without a position (written around add_draw) is still listed, counted and found.
+    QTest::newRow("one row written by hand") << true;
+}
+
 void TestDrawsView::pagesAndRowsAgreeWithTheWholeList()
 {
+    QFETCH(bool, byHand);
     DM->AddDraw(1, QDate(2025, 3, 1), "1,2,3,4,5,6", "0");
     DM->AddDraw(1, QDate(2025, 3, 12), "7,8,9,10,11,12", "1");
     DM->AddDraw(1, QDate(2025, 3, 12), "13,14,15,16,17,18", "2");
-    DM->AddDraw(1, QDate(2025, 3, 20), "19,20,21,22,23,24", "3");
+    const int movedOut = DM->AddDraw(1, QDate(2025, 3, 20), "19,20,21,22,23,24", "3");
     DM->AddDraw(1, QDate(2025, 3, 31), "25,26,27,28,29,30", "4");
-    const int outside = DM->AddDraw(1, QDate(2025, 4, 1), "31,32,33,34,35,36", "5");
+    const int movedIn = DM->AddDraw(1, QDate(2025, 4, 1), "31,32,33,34,35,36", "5");
+    DM->AddDraw(2, QDate(2025, 3, 10), "1,2,3,4,5", "1,2"); // another lottery's
+    // The positions of every later draw move: an add before the latest, a draw moved out of
+    // March to before it, and one moved into March from after it.
+    DM->AddDraw(1, QDate(2025, 3, 5), "37,38,39,40,41,42", "6");
+    DM->UpdateDraw(movedOut, QDate(2025, 2, 27), "19,20,21,22,23,24", "3");
+    DM->UpdateDraw(movedIn, QDate(2025, 3, 15), "31,32,33,34,35,36", "5");
+    DM->AddDraw(1, QDate(2025, 4, 2), "43,44,45,46,47,48", "7");
+    TQuery query(FDb->ConnectionName());
+    if (byHand) {
+        query.SetSQL(
+            QStringLiteral("INSERT INTO draws (lottery_id, draw_date, main_numbers, extra_numbers) "
+                           "VALUES (1, :draw_date, '1,3,5,7,9,11', '8')"));
+        query.SetParam(QStringLiteral("draw_date"), QDate(2025, 3, 12));
+        query.Execute();
+    }
+
+    const struct
+    {
+        QDate From;
+        QDate To;
+    } periods[] = {
+        {QDate(2025, 3, 1), QDate(2025, 3, 31)},  {QDate(2025, 3, 12), QDate(2025, 3, 12)},
+        {QDate(2025, 3, 13), QDate(2025, 3, 30)}, {QDate(2025, 2, 1), QDate(2025, 4, 30)},
+        {QDate(2025, 5, 1), QDate(2025, 5, 31)},  {QDate(2025, 3, 31), QDate(2025, 3, 1)},
+    };
+    for (const auto& period : periods) {
+        const QString where =
+            period.From.toString(Qt::ISODate) + QLatin1Char(' ') + period.To.toString(Qt::ISODate);
+        const QList<TDraw> all = FetchDraws(query, 1, period.From, period.To);
+        QVERIFY2(CountDraws(query, 1, period.From, period.To) == all.size(), qPrintable(where));
+        QList<TDraw> paged;
+        for (int first = 0; first < all.size() + 2; first += 2)
+            paged += FetchDrawsPage(query, 1, period.From, period.To, first, 2);
+        QVERIFY2(paged.size() == all.size(), qPrintable(where));
+        for (int row = 0; row < all.size(); ++row) {
+            QVERIFY2(paged.at(row).ID() == all.at(row).ID(), qPrintable(where));
+            QVERIFY2(FindDrawRow(query, 1, period.From, period.To, all.at(row).ID()) == row,
+                     qPrintable(where));
+        }
+    }
     const QDate from(2025, 3, 1);
     const QDate to(2025, 3, 31);
-    const QList<TDraw> all = DM->GetDraws(1);
-    QCOMPARE(all.size(), 5);
-    QList<TDraw> paged;
-    for (int first = 0; first < 6; first += 2)
-        paged += DM->GetDrawsPage(1, from, to, first, 2);
-    QCOMPARE(paged.size(), all.size());
-    for (int row = 0; row < all.size(); ++row) {
-        QCOMPARE(paged.at(row).ID(), all.at(row).ID());
-        QCOMPARE(DM->FindDrawRow(1, from, to, all.at(row).ID()), row);
-    }
-    QCOMPARE(DM->FindDrawRow(1, from, to, outside), -1);
-    QCOMPARE(DM->FindDrawRow(2, from, to, all.at(0).ID()), -1); // another lottery's
+    QCOMPARE(FindDrawRow(query, 1, from, to, movedOut), -1);
+    const QList<TDraw> march = FetchDraws(query, 1, from, to);
+    QCOMPARE(march.size(), byHand ? 7 : 6);
+    QCOMPARE(FindDrawRow(query, 2, from, to, march.at(0).ID()), -1); // another lottery's
+    QCOMPARE(CountDraws(query, 2, from, to), 1);
 }
 
 void TestDrawsView::aLongHistoryIsReadAPageAtATime()
