@@ -1,6 +1,7 @@
 #include "uDrawRepo.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -76,6 +77,20 @@ TPeriodPositions PeriodPositions(TQuery& Query, int LotteryId, QDate PeriodFrom,
             row.Int(QStringLiteral("UNPLACED")) == 0};
 }
 
+// Runs AReads in one transaction of the query's connection, unless the caller has one open: the
+// positions and the rows read after them then come from the same state of the database, even
+// while a correction is being committed on another connection.
+template <typename TReads> auto InOneSnapshot(TQuery& Query, TReads AReads)
+{
+    std::optional<TTransaction> own;
+    if (!TTransaction::IsActive(Query.ConnectionName()))
+        own.emplace(Query.ConnectionName());
+    auto result = AReads();
+    if (own)
+        own->Commit();
+    return result;
+}
+
 } // namespace
 
 QList<TDraw> FetchDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
@@ -89,61 +104,63 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
                             int AFirst, int ACount)
 {
     if (AFirst < 0 || ACount <= 0)
-        return {};
-    const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
-    if (at.Placed) {
-        // Row r, newest first, is the draw at position Last - r.
-        const qint64 high = qint64(at.Last) - AFirst;
-        const qint64 low = std::max(qint64(at.Before) + 1, high - ACount + 1);
-        if (high < low)
-            return {};
+        return QList<TDraw>();
+    return InOneSnapshot(Query, [&] {
+        const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
         Query.Close();
-        Query.SetSQL(kSelectDraws + QStringLiteral("FROM draws WHERE lottery_id = :lottery_id AND "
-                                                   "seq BETWEEN :low AND :high ORDER BY seq DESC"));
-        Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
-        Query.SetParam(QStringLiteral("low"), low);
-        Query.SetParam(QStringLiteral("high"), high);
+        if (at.Placed) {
+            // Row r, newest first, is the draw at position Last - r.
+            const qint64 high = qint64(at.Last) - AFirst;
+            const qint64 low = std::max(qint64(at.Before) + 1, high - ACount + 1);
+            if (high < low)
+                return QList<TDraw>();
+            Query.SetSQL(kSelectDraws +
+                         QStringLiteral("FROM draws WHERE lottery_id = :lottery_id AND seq BETWEEN "
+                                        ":low AND :high ORDER BY seq DESC"));
+            Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
+            Query.SetParam(QStringLiteral("low"), low);
+            Query.SetParam(QStringLiteral("high"), high);
+        } else {
+            Query.SetSQL(kSelectDraws + kDrawsOfPeriod + kNewestFirst +
+                         QStringLiteral(" ROWS :first_row TO :last_row"));
+            BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
+            // ROWS counts from 1.
+            Query.SetParam(QStringLiteral("first_row"), qint64(AFirst) + 1);
+            Query.SetParam(QStringLiteral("last_row"), qint64(AFirst) + ACount);
+        }
         Query.Open();
         return ReadDraws(Query);
-    }
-    Query.Close();
-    Query.SetSQL(kSelectDraws + kDrawsOfPeriod + kNewestFirst +
-                 QStringLiteral(" ROWS :first_row TO :last_row"));
-    BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
-    // ROWS counts from 1.
-    Query.SetParam(QStringLiteral("first_row"), qint64(AFirst) + 1);
-    Query.SetParam(QStringLiteral("last_row"), qint64(AFirst) + ACount);
-    Query.Open();
-    return ReadDraws(Query);
+    });
 }
 
 int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, int ADrawId)
 {
-    const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
-    if (at.Placed) {
+    return InOneSnapshot(Query, [&] {
+        const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
         Query.Close();
-        Query.SetSQL(QStringLiteral("SELECT seq FROM draws WHERE id = :draw_id AND lottery_id = "
-                                    ":lottery_id AND draw_date BETWEEN :period_from AND "
-                                    ":period_to"));
+        if (at.Placed) {
+            Query.SetSQL(QStringLiteral("SELECT seq FROM draws WHERE id = :draw_id AND lottery_id "
+                                        "= :lottery_id AND draw_date BETWEEN :period_from AND "
+                                        ":period_to"));
+            BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
+            Query.SetParam(QStringLiteral("draw_id"), ADrawId);
+            Query.Open();
+            return Query.Rows().isEmpty() ? -1
+                                          : at.Last - Query.Rows().at(0).Int(QStringLiteral("seq"));
+        }
+        // The draws before it, newest first, are those of a later date, and those of its date
+        // with a higher id.
+        Query.SetSQL(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM draws n WHERE n.lottery_id = d.lottery_id AND "
+            "n.draw_date BETWEEN :period_from AND :period_to AND (n.draw_date > d.draw_date OR "
+            "(n.draw_date = d.draw_date AND n.id > d.id))) AS draw_row "
+            "FROM draws d WHERE d.id = :draw_id AND d.lottery_id = :lottery_id AND "
+            "d.draw_date BETWEEN :period_from AND :period_to"));
         BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
         Query.SetParam(QStringLiteral("draw_id"), ADrawId);
         Query.Open();
-        return Query.Rows().isEmpty() ? -1
-                                      : at.Last - Query.Rows().at(0).Int(QStringLiteral("seq"));
-    }
-    // The draws before it, newest first, are those of a later date, and those of its date with a
-    // higher id.
-    Query.Close();
-    Query.SetSQL(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM draws n WHERE n.lottery_id = d.lottery_id AND "
-        "n.draw_date BETWEEN :period_from AND :period_to AND (n.draw_date > d.draw_date OR "
-        "(n.draw_date = d.draw_date AND n.id > d.id))) AS draw_row "
-        "FROM draws d WHERE d.id = :draw_id AND d.lottery_id = :lottery_id AND "
-        "d.draw_date BETWEEN :period_from AND :period_to"));
-    BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
-    Query.SetParam(QStringLiteral("draw_id"), ADrawId);
-    Query.Open();
-    return Query.Rows().isEmpty() ? -1 : Query.Rows().at(0).Int(QStringLiteral("draw_row"));
+        return Query.Rows().isEmpty() ? -1 : Query.Rows().at(0).Int(QStringLiteral("draw_row"));
+    });
 }
 
 namespace {
@@ -182,12 +199,14 @@ void EditDraw(TQuery& Query, int DrawId, QDate DrawDate, const QString& MainNumb
 
 int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
 {
-    const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
-    if (at.Placed)
-        return std::max(0, at.Last - at.Before);
-    OpenDrawsOfPeriod(Query, QStringLiteral("SELECT COUNT(*) AS DRAWS_COUNT ") + kDrawsOfPeriod,
-                      LotteryId, PeriodFrom, PeriodTo);
-    return Query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"));
+    return InOneSnapshot(Query, [&] {
+        const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
+        if (at.Placed)
+            return std::max(0, at.Last - at.Before);
+        OpenDrawsOfPeriod(Query, QStringLiteral("SELECT COUNT(*) AS DRAWS_COUNT ") + kDrawsOfPeriod,
+                          LotteryId, PeriodFrom, PeriodTo);
+        return Query.Rows().at(0).Int(QStringLiteral("DRAWS_COUNT"));
+    });
 }
 
 TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId)

@@ -17,7 +17,8 @@ int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, 
 // How many draws FetchDraws gives for the same arguments. Like FetchDrawsPage and FindDrawRow
 // it works from the draws' positions, a few index lookups however long the history; while a
 // draw of the lottery has no position (a row written around add_draw, by hand), all three read
-// the period row by row, since the list holds that row too.
+// the period row by row, since the list holds that row too. A row deleted or re-dated by hand
+// leaves the positions of the others wrong, as it leaves the derived rows of the statistics.
 int CountDraws(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo);
 // The days of the lottery's first and latest stored draws, whatever the period.
 TDrawSpan FetchDrawSpan(TQuery& Query, int LotteryId);

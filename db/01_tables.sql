@@ -7,7 +7,9 @@
 
    The derived rows hold only what belongs to their own draw, so that a correction in the middle
    of a history touches few of them:
-   - draws.seq: the draw's position 1..N within its lottery (by draw_date, then id);
+   - draws.seq: the draw's position 1..N within its lottery (by draw_date, then id); 0 for a
+     row written around add_draw, which the positions of the others leave out until a
+     correction through update_draw places it;
    - draw_numbers.gap: how many draws of the lottery lie from the number's previous draw to this
      one (0 for its first draw); the next draw of each number changes when a draw comes or goes
      between the two.

@@ -473,40 +473,50 @@ BEGIN
     p = 1;
     SELECT FIRST 1 seq + 1 FROM draws
     WHERE lottery_id = :l AND draw_date <= :d AND (draw_date < :d OR id + 0 < :p_draw_id)
+      AND seq > 0
     ORDER BY lottery_id DESC, draw_date DESC, id DESC
     INTO p;
     UPDATE draws SET seq = seq + 1
-    WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id + 0 > :p_draw_id);
+    WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id + 0 > :p_draw_id)
+      AND seq > 0;
     UPDATE draws SET seq = :p WHERE id = :p_draw_id;
     EXECUTE PROCEDURE link_rows(p_draw_id);
 END^
 
 /* Moves a draw to P_DATE with the texts given. Only the draws between its old place and its new
-   one change their positions, by one. */
+   one change their positions, by one. A row without a position (seq 0: written around add_draw)
+   has none to leave and takes one as a new draw does; the positions of the others never count
+   such rows, which keep 0 until then. */
 CREATE OR ALTER PROCEDURE move_draw (p_draw_id INTEGER, p_date DATE, p_main VARCHAR(1000),
                                      p_extra VARCHAR(1000))
 AS
 DECLARE l INTEGER;
 DECLARE old_date DATE;
+DECLARE old_seq INTEGER;
 DECLARE p INTEGER;
 BEGIN
-    SELECT lottery_id, draw_date FROM draws WHERE id = :p_draw_id INTO l, old_date;
+    SELECT lottery_id, draw_date, seq FROM draws WHERE id = :p_draw_id INTO l, old_date, old_seq;
     EXECUTE PROCEDURE unlink_rows(p_draw_id);
     UPDATE draws SET draw_date = :p_date, main_numbers = :p_main, extra_numbers = :p_extra
     WHERE id = :p_draw_id;
-    IF (p_date < old_date) THEN
+    IF (old_seq = 0) THEN
+        UPDATE draws SET seq = seq + 1
+        WHERE lottery_id = :l AND draw_date >= :p_date
+          AND (draw_date > :p_date OR id + 0 > :p_draw_id) AND seq > 0;
+    ELSE IF (p_date < old_date) THEN
         UPDATE draws SET seq = seq + 1
         WHERE lottery_id = :l AND draw_date >= :p_date AND draw_date <= :old_date
           AND (draw_date > :p_date OR id + 0 > :p_draw_id)
-          AND (draw_date < :old_date OR id + 0 < :p_draw_id);
+          AND (draw_date < :old_date OR id + 0 < :p_draw_id) AND seq > 0;
     ELSE
         UPDATE draws SET seq = seq - 1
         WHERE lottery_id = :l AND draw_date >= :old_date AND draw_date <= :p_date
           AND (draw_date > :old_date OR id + 0 > :p_draw_id)
-          AND (draw_date < :p_date OR id + 0 < :p_draw_id);
+          AND (draw_date < :p_date OR id + 0 < :p_draw_id) AND seq > 0;
     p = 1;
     SELECT FIRST 1 seq + 1 FROM draws
     WHERE lottery_id = :l AND draw_date <= :p_date AND (draw_date < :p_date OR id + 0 < :p_draw_id)
+      AND seq > 0
     ORDER BY lottery_id DESC, draw_date DESC, id DESC
     INTO p;
     UPDATE draws SET seq = :p WHERE id = :p_draw_id;

@@ -366,15 +366,29 @@ void TestDrawsView::modelPassesTheTester()
 
 void TestDrawsView::pagesAndRowsAgreeWithTheWholeList_data()
 {
-    QTest::addColumn<bool>("byHand");
-    QTest::newRow("every draw through add_draw") << false;
-    // A row without a position (written around add_draw) is still listed, counted and found.
-    QTest::newRow("one row written by hand") << true;
+    // A row written straight into the table, around add_draw, has no position (seq 0); while
+    // the lottery has such a row, the list is counted and read row by row and still holds it.
+    QTest::addColumn<int>("byHand");
+    QTest::newRow("every draw through add_draw") << 0;
+    QTest::newRow("a row by hand after the rest") << 1;
+    QTest::newRow("a row by hand, then draws added and moved around it") << 2;
+    QTest::newRow("a row by hand, then corrected in the program") << 3;
 }
 
 void TestDrawsView::pagesAndRowsAgreeWithTheWholeList()
 {
-    QFETCH(bool, byHand);
+    QFETCH(int, byHand);
+    TQuery query(FDb->ConnectionName());
+    const auto writeByHand = [&query] {
+        query.SetSQL(
+            QStringLiteral("INSERT INTO draws (lottery_id, draw_date, main_numbers, extra_numbers) "
+                           "VALUES (1, :draw_date, '1,3,5,7,9,11', '8')"));
+        query.SetParam(QStringLiteral("draw_date"), QDate(2025, 3, 12));
+        query.Execute();
+        query.SetSQL(QStringLiteral("SELECT MAX(id) AS id FROM draws"));
+        query.Open();
+        return query.Rows().at(0).Int(QStringLiteral("id"));
+    };
     DM->AddDraw(1, QDate(2025, 3, 1), "1,2,3,4,5,6", "0");
     DM->AddDraw(1, QDate(2025, 3, 12), "7,8,9,10,11,12", "1");
     DM->AddDraw(1, QDate(2025, 3, 12), "13,14,15,16,17,18", "2");
@@ -382,20 +396,17 @@ void TestDrawsView::pagesAndRowsAgreeWithTheWholeList()
     DM->AddDraw(1, QDate(2025, 3, 31), "25,26,27,28,29,30", "4");
     const int movedIn = DM->AddDraw(1, QDate(2025, 4, 1), "31,32,33,34,35,36", "5");
     DM->AddDraw(2, QDate(2025, 3, 10), "1,2,3,4,5", "1,2"); // another lottery's
+    const int hand = byHand >= 2 ? writeByHand() : 0;
     // The positions of every later draw move: an add before the latest, a draw moved out of
     // March to before it, and one moved into March from after it.
     DM->AddDraw(1, QDate(2025, 3, 5), "37,38,39,40,41,42", "6");
     DM->UpdateDraw(movedOut, QDate(2025, 2, 27), "19,20,21,22,23,24", "3");
     DM->UpdateDraw(movedIn, QDate(2025, 3, 15), "31,32,33,34,35,36", "5");
     DM->AddDraw(1, QDate(2025, 4, 2), "43,44,45,46,47,48", "7");
-    TQuery query(FDb->ConnectionName());
-    if (byHand) {
-        query.SetSQL(
-            QStringLiteral("INSERT INTO draws (lottery_id, draw_date, main_numbers, extra_numbers) "
-                           "VALUES (1, :draw_date, '1,3,5,7,9,11', '8')"));
-        query.SetParam(QStringLiteral("draw_date"), QDate(2025, 3, 12));
-        query.Execute();
-    }
+    if (byHand == 1)
+        writeByHand();
+    if (byHand == 3)
+        DM->UpdateDraw(hand, QDate(2025, 3, 16), "1,3,5,7,9,11", "8");
 
     const struct
     {
@@ -426,6 +437,22 @@ void TestDrawsView::pagesAndRowsAgreeWithTheWholeList()
     QCOMPARE(FindDrawRow(query, 1, from, to, movedOut), -1);
     const QList<TDraw> march = FetchDraws(query, 1, from, to);
     QCOMPARE(march.size(), byHand ? 7 : 6);
+    if (byHand == 3) // placed by the correction, at its new day
+        QCOMPARE(FindDrawRow(query, 1, from, to, hand), 1);
+    // The positions of the placed draws are 1..N in the order of day and id; a row by hand
+    // keeps 0 until it is corrected in the program.
+    query.SetSQL(QStringLiteral(
+        "SELECT COUNT(*) AS wrong FROM draws d WHERE d.lottery_id = 1 AND d.seq > 0 AND d.seq <> "
+        "(SELECT COUNT(*) FROM draws e WHERE e.lottery_id = 1 AND e.seq > 0 AND (e.draw_date < "
+        "d.draw_date OR (e.draw_date = d.draw_date AND e.id <= d.id)))"));
+    query.Open();
+    QCOMPARE(query.Rows().at(0).Int(QStringLiteral("wrong")), 0);
+    if (hand != 0) {
+        query.SetSQL(QStringLiteral("SELECT seq FROM draws WHERE id = :id"));
+        query.SetParam(QStringLiteral("id"), hand);
+        query.Open();
+        QCOMPARE(query.Rows().at(0).Int(QStringLiteral("seq")) > 0, byHand == 3);
+    }
     QCOMPARE(FindDrawRow(query, 2, from, to, march.at(0).ID()), -1); // another lottery's
     QCOMPARE(CountDraws(query, 2, from, to), 1);
 }
