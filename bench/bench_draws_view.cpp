@@ -1,14 +1,15 @@
 // Times the draws view on long histories: opening it over the whole history, showing its last
 // page and a page in the middle, and the memory the open view holds, against the same on a short
-// history; beside them, the reads of the whole period row by row (COUNT(*) and a deep ROWS page),
-// which the view made before it read from the draws' positions. Prints a table; nothing here
-// asserts a figure.
+// history; beside them, its count and last page read from the draws' positions and read row by
+// row (COUNT(*) and a deep ROWS page), as every history was read before and as a lottery with a
+// row written by hand still is. Prints a table; nothing here asserts a figure.
 //   bench_draws_view [--sizes 1000,780000] [--repeat 5]
 #include "BenchGenerator.h"
 #include "BenchPrinting.h"
 #include "dmMain.h"
 #include "frDraws.h"
 #include "uDatabase.h"
+#include "uDrawRepo.h"
 #include "uErrors.h"
 
 #include <QApplication>
@@ -43,11 +44,17 @@ qint64 StatusKiB(const char* AField)
     return -1;
 }
 
-double MedianMs(int ARepeats, const std::function<void()>& AStep)
+// The median time of AStep, each run after an untimed ASetUp.
+double MedianMs(int ARepeats, const std::function<void()>& AStep,
+                const std::function<void()>& ASetUp = {})
 {
+    if (ASetUp)
+        ASetUp();
     AStep(); // warm-up
     std::vector<double> times;
     for (int i = 0; i < ARepeats; ++i) {
+        if (ASetUp)
+            ASetUp();
         QElapsedTimer timer;
         timer.start();
         AStep();
@@ -88,6 +95,8 @@ struct TResult
     double RowOfOldestMs = 0;
     qint64 AddedKiB = 0;
     int RowsHeld = 0;
+    double CountByPositionMs = 0;
+    double LastPageByPositionMs = 0;
     double CountRowByRowMs = 0;
     double LastPageRowByRowMs = 0;
 };
@@ -108,23 +117,21 @@ TResult Measure(const QString& ATemplate, int ACount, int ARepeats)
 
     TResult result;
     result.Draws = ACount;
-    // The reads the view made before, for the whole history.
-    const TParams period{{QStringLiteral("from_day"), kFirstDay}, {QStringLiteral("to_day"), last}};
-    result.CountRowByRowMs = MedianMs(ARepeats, [&] {
-        Select(QStringLiteral("SELECT COUNT(*) AS n FROM draws WHERE lottery_id = 1 AND draw_date "
-                              "BETWEEN :from_day AND :to_day"),
-               period);
-    });
-    TParams deep = period;
-    deep.append({QStringLiteral("first_row"), qint64(ACount) - 127});
-    deep.append({QStringLiteral("last_row"), qint64(ACount)});
-    result.LastPageRowByRowMs = MedianMs(ARepeats, [&] {
-        Select(QStringLiteral("SELECT id, lottery_id, draw_date, main_numbers, extra_numbers FROM "
-                              "draws WHERE lottery_id = 1 AND draw_date BETWEEN :from_day AND "
-                              ":to_day ORDER BY draw_date DESC, id DESC ROWS :first_row TO "
-                              ":last_row"),
-               deep);
-    });
+    // The count and the last page as the view reads them now, from the positions; then the same
+    // calls while the lottery holds a row without a position (written by hand, before the
+    // period), which reads the period row by row as every history was read before.
+    TQuery query(kConnection);
+    const auto count = [&] { CountDraws(query, 1, kFirstDay, last); };
+    const auto lastPage = [&] { FetchDrawsPage(query, 1, kFirstDay, last, ACount - 128, 128); };
+    result.CountByPositionMs = MedianMs(ARepeats, count);
+    result.LastPageByPositionMs = MedianMs(ARepeats, lastPage);
+    const TParams byHand{{QStringLiteral("day"), kFirstDay.addDays(-1)}};
+    Exec(QStringLiteral("INSERT INTO draws (lottery_id, draw_date, main_numbers, extra_numbers) "
+                        "VALUES (1, :day, '1,2,3,4,5,6', '0')"),
+         byHand);
+    result.CountRowByRowMs = MedianMs(ARepeats, count);
+    result.LastPageRowByRowMs = MedianMs(ARepeats, lastPage);
+    Exec(QStringLiteral("DELETE FROM draws WHERE lottery_id = 1 AND draw_date = :day"), byHand);
     TDatabase::Close(kConnection);
 
     DM = new TDM(folder.path(), [](const QString& AMessage) { Fail(AMessage); });
@@ -144,23 +151,34 @@ TResult Measure(const QString& ATemplate, int ACount, int ARepeats)
         TfrmDraws view(nullptr);
         view.resize(781, 561);
         view.show();
-        // Opening: the count, the head, and the first page painted.
-        result.OpenMs = MedianMs(ARepeats, [&] {
+        // Opening: the count, the head, and the first page painted. Each page below is timed
+        // on a view opened afresh, whose kept pages hold only the first one.
+        // The grid lays its rows out and sets its scroll range when events are processed.
+        const auto paint = [&] {
+            QCoreApplication::processEvents();
+            view.grab();
+        };
+        // A view keeps its scroll position when it is given its data again: back to the top.
+        const auto open = [&] {
             view.SetData(lottery);
-            view.grab();
-        });
-        result.LastPageMs = MedianMs(ARepeats, [&] {
             view.grdData->scrollToTop();
-            view.grab();
-            view.grdData->scrollToBottom();
-            view.grab();
-        });
-        result.MiddlePageMs = MedianMs(ARepeats, [&] {
-            view.grdData->scrollToTop();
-            view.grab();
-            view.grdData->scrollTo(view.grdData->model()->index(ACount / 2, 0));
-            view.grab();
-        });
+            paint();
+        };
+        result.OpenMs = MedianMs(ARepeats, open);
+        result.LastPageMs = MedianMs(
+            ARepeats,
+            [&] {
+                view.grdData->scrollToBottom();
+                paint();
+            },
+            open);
+        result.MiddlePageMs = MedianMs(
+            ARepeats,
+            [&] {
+                view.grdData->scrollTo(view.grdData->model()->index(ACount / 2, 0));
+                paint();
+            },
+            open);
         const int oldest = DM->GetDrawsPage(1, kFirstDay, last, ACount - 1, 1).value(0).ID();
         result.RowOfOldestMs =
             MedianMs(ARepeats, [&] { DM->FindDrawRow(1, kFirstDay, last, oldest); });
@@ -198,11 +216,12 @@ int main(int argc, char* argv[])
     parser.process(app);
     const int repeats = std::max(1, parser.value(repeatOption).toInt());
 
-    TTextTable table({QStringLiteral("draws"), QStringLiteral("open ms"),
-                      QStringLiteral("last page ms"), QStringLiteral("middle page ms"),
-                      QStringLiteral("row of the oldest ms"), QStringLiteral("rows held"),
-                      QStringLiteral("memory added KiB"), QStringLiteral("row by row: count ms"),
-                      QStringLiteral("row by row: last page ms")});
+    TTextTable table(
+        {QStringLiteral("draws"), QStringLiteral("open ms"), QStringLiteral("last page ms"),
+         QStringLiteral("middle page ms"), QStringLiteral("row of the oldest ms"),
+         QStringLiteral("rows held"), QStringLiteral("memory added KiB"),
+         QStringLiteral("by position: count ms"), QStringLiteral("by position: last page ms"),
+         QStringLiteral("row by row: count ms"), QStringLiteral("row by row: last page ms")});
     try {
         TDatabase::PrepareEnvironment();
         QTemporaryDir work;
@@ -215,7 +234,8 @@ int main(int argc, char* argv[])
             const TResult r = Measure(templatePath, count, repeats);
             table.Add({Grouped(r.Draws), Ms(r.OpenMs), Ms(r.LastPageMs), Ms(r.MiddlePageMs),
                        Ms(r.RowOfOldestMs), Grouped(r.RowsHeld), Grouped(r.AddedKiB),
-                       Ms(r.CountRowByRowMs), Ms(r.LastPageRowByRowMs)});
+                       Ms(r.CountByPositionMs), Ms(r.LastPageByPositionMs), Ms(r.CountRowByRowMs),
+                       Ms(r.LastPageRowByRowMs)});
         }
     } catch (const EDrawscopeError& e) {
         std::fprintf(stderr, "bench_draws_view: %s\n", qPrintable(e.Message()));
@@ -223,10 +243,12 @@ int main(int argc, char* argv[])
     }
     std::printf("\nThe draws view over the whole history, offscreen, median of %d runs after one "
                 "warm-up\n(open: the count, the head and the first page painted; a page: scrolled "
-                "there and painted;\nrows held: the pages of draws the view keeps after those "
-                "steps; memory added: the process's\nresident memory after them less before, the "
-                "database engine's page cache included;\nrow by row: the count and the last page "
-                "read the way the view read them before)\n",
+                "there on a view just opened and painted;\nrows held: at most, the pages of draws "
+                "the view keeps after those steps; memory added: the process's\nresident memory "
+                "after them less before, the database engine's page cache included;\nby "
+                "position, row by row: the count and the last page of 128 read alone, from the "
+                "positions as the view reads them\nnow, and row by row as it read them before "
+                "(forced by a row without a position, written by hand))\n",
                 repeats);
     table.Print();
     return 0;

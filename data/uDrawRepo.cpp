@@ -114,20 +114,25 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
             const qint64 low = std::max(qint64(at.Before) + 1, high - ACount + 1);
             if (high < low)
                 return QList<TDraw>();
+            // Read up the index and turned round here: the engine's sort for ORDER BY seq DESC
+            // costs more than the page itself.
             Query.SetSQL(kSelectDraws +
                          QStringLiteral("FROM draws WHERE lottery_id = :lottery_id AND seq BETWEEN "
-                                        ":low AND :high ORDER BY seq DESC"));
+                                        ":low AND :high ORDER BY lottery_id, seq"));
             Query.SetParam(QStringLiteral("lottery_id"), LotteryId);
             Query.SetParam(QStringLiteral("low"), low);
             Query.SetParam(QStringLiteral("high"), high);
-        } else {
-            Query.SetSQL(kSelectDraws + kDrawsOfPeriod + kNewestFirst +
-                         QStringLiteral(" ROWS :first_row TO :last_row"));
-            BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
-            // ROWS counts from 1.
-            Query.SetParam(QStringLiteral("first_row"), qint64(AFirst) + 1);
-            Query.SetParam(QStringLiteral("last_row"), qint64(AFirst) + ACount);
+            Query.Open();
+            QList<TDraw> page = ReadDraws(Query);
+            std::reverse(page.begin(), page.end());
+            return page;
         }
+        Query.SetSQL(kSelectDraws + kDrawsOfPeriod + kNewestFirst +
+                     QStringLiteral(" ROWS :first_row TO :last_row"));
+        BindPeriod(Query, LotteryId, PeriodFrom, PeriodTo);
+        // ROWS counts from 1.
+        Query.SetParam(QStringLiteral("first_row"), qint64(AFirst) + 1);
+        Query.SetParam(QStringLiteral("last_row"), qint64(AFirst) + ACount);
         Query.Open();
         return ReadDraws(Query);
     });
