@@ -243,9 +243,12 @@ void TQuery::Run(bool AKeepRows)
         if (!query.exec())
             ThrowSqlError(query.lastError());
         if (AKeepRows && query.isSelect()) {
-            // An executed procedure answers with one row; the driver would repeat it forever.
-            const bool singleRow =
-                FSql.trimmed().startsWith(QStringLiteral("EXECUTE"), Qt::CaseInsensitive);
+            // An executed procedure, and a write with RETURNING, answer with one row; the driver
+            // would repeat it forever.
+            const QString head = FSql.trimmed();
+            bool singleRow = false;
+            for (const char* word : {"EXECUTE", "INSERT", "UPDATE", "DELETE", "MERGE"})
+                singleRow = singleRow || head.startsWith(QLatin1String(word), Qt::CaseInsensitive);
             // The driver builds a record with a look-up of column details on every call: the
             // rows share the one taken here and keep only their values.
             const auto columns = std::make_shared<const QSqlRecord>(query.record());

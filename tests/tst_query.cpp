@@ -14,6 +14,7 @@ private slots:
     void refusesUnsetParameter();
     void refusesUnknownParameter();
     void writeIsVisibleToAnotherConnectionAtOnce();
+    void writeWithReturningAnswersOneRow();
     void repeatedReadSeesNewRows();
     void readsAreIndependent();
     void databaseErrorCarriesTheProcedureMessage();
@@ -96,6 +97,23 @@ void TestQuery::writeIsVisibleToAnotherConnectionAtOnce()
     reader.SetSQL("SELECT COUNT(*) AS n FROM draw_numbers");
     reader.Open();
     QCOMPARE(reader.Rows().at(0).Int("n"), 7);
+}
+
+void TestQuery::writeWithReturningAnswersOneRow()
+{
+    TTestDatabase db;
+    TQuery q(db.ConnectionName());
+    q.SetSQL("INSERT INTO draws (lottery_id, draw_date, main_numbers) VALUES (1, :d, '1,2,3') "
+             "RETURNING id");
+    q.SetParam("d", QDate(2024, 6, 1));
+    q.Open();
+    QCOMPARE(q.Rows().size(), 1);
+    const int id = q.Rows().at(0).Int("id");
+    q.SetSQL("UPDATE draws SET main_numbers = '4,5,6' WHERE id = :id RETURNING main_numbers");
+    q.SetParam("id", id);
+    q.Open();
+    QCOMPARE(q.Rows().size(), 1);
+    QCOMPARE(q.Rows().at(0).Text("main_numbers"), QStringLiteral("4,5,6"));
 }
 
 void TestQuery::repeatedReadSeesNewRows()
