@@ -83,7 +83,9 @@ BEGIN
 END^
 
 /* In the conditions below, "id + 0" keeps the optimizer from scanning the primary key for the
-   order of two draws on one date: the order index already narrows the rows to a few.
+   order of two draws on one date: the order index already narrows the rows to a few. Likewise
+   "seq + 0 > 0" keeps it from the position index, where every placed draw of the lottery
+   matches.
 
    The derived rows of a draw change in two steps, each of which keeps the history whole: a draw
    without numbers comes or goes at a place (the positions after it and the gaps that span it
@@ -473,12 +475,12 @@ BEGIN
     p = 1;
     SELECT FIRST 1 seq + 1 FROM draws
     WHERE lottery_id = :l AND draw_date <= :d AND (draw_date < :d OR id + 0 < :p_draw_id)
-      AND seq > 0
+      AND seq + 0 > 0
     ORDER BY lottery_id DESC, draw_date DESC, id DESC
     INTO p;
     UPDATE draws SET seq = seq + 1
     WHERE lottery_id = :l AND draw_date >= :d AND (draw_date > :d OR id + 0 > :p_draw_id)
-      AND seq > 0;
+      AND seq + 0 > 0;
     UPDATE draws SET seq = :p WHERE id = :p_draw_id;
     EXECUTE PROCEDURE link_rows(p_draw_id);
 END^
@@ -502,21 +504,21 @@ BEGIN
     IF (old_seq = 0) THEN
         UPDATE draws SET seq = seq + 1
         WHERE lottery_id = :l AND draw_date >= :p_date
-          AND (draw_date > :p_date OR id + 0 > :p_draw_id) AND seq > 0;
+          AND (draw_date > :p_date OR id + 0 > :p_draw_id) AND seq + 0 > 0;
     ELSE IF (p_date < old_date) THEN
         UPDATE draws SET seq = seq + 1
         WHERE lottery_id = :l AND draw_date >= :p_date AND draw_date <= :old_date
           AND (draw_date > :p_date OR id + 0 > :p_draw_id)
-          AND (draw_date < :old_date OR id + 0 < :p_draw_id) AND seq > 0;
+          AND (draw_date < :old_date OR id + 0 < :p_draw_id) AND seq + 0 > 0;
     ELSE
         UPDATE draws SET seq = seq - 1
         WHERE lottery_id = :l AND draw_date >= :old_date AND draw_date <= :p_date
           AND (draw_date > :old_date OR id + 0 > :p_draw_id)
-          AND (draw_date < :p_date OR id + 0 < :p_draw_id) AND seq > 0;
+          AND (draw_date < :p_date OR id + 0 < :p_draw_id) AND seq + 0 > 0;
     p = 1;
     SELECT FIRST 1 seq + 1 FROM draws
     WHERE lottery_id = :l AND draw_date <= :p_date AND (draw_date < :p_date OR id + 0 < :p_draw_id)
-      AND seq > 0
+      AND seq + 0 > 0
     ORDER BY lottery_id DESC, draw_date DESC, id DESC
     INTO p;
     UPDATE draws SET seq = :p WHERE id = :p_draw_id;
