@@ -7,6 +7,15 @@
 
 namespace Bench {
 
+double Median(std::vector<double> AValues)
+{
+    if (AValues.empty())
+        return 0;
+    std::sort(AValues.begin(), AValues.end());
+    const size_t n = AValues.size();
+    return n % 2 ? AValues[n / 2] : (AValues[n / 2 - 1] + AValues[n / 2]) / 2;
+}
+
 QString Grouped(qint64 AValue)
 {
     QString digits = QString::number(AValue);

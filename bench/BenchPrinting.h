@@ -9,6 +9,9 @@
 // The text forms of the benchmark's figures and its plain-text tables.
 namespace Bench {
 
+// The middle of the values (the mean of the two middle ones for an even count); 0 for none.
+double Median(std::vector<double> AValues);
+
 // 1234567 as "1,234,567".
 QString Grouped(qint64 AValue);
 // Milliseconds with fewer decimals as they grow.

@@ -70,15 +70,6 @@ const int kNewestAdds = 256;
 
 volatile size_t gSink = 0; // keeps the timed in-memory results alive
 
-double Median(std::vector<double> AValues)
-{
-    if (AValues.empty())
-        return 0;
-    std::sort(AValues.begin(), AValues.end());
-    const size_t n = AValues.size();
-    return n % 2 ? AValues[n / 2] : (AValues[n / 2 - 1] + AValues[n / 2]) / 2;
-}
-
 THistory ReadHistory(const TShape& AShape, int ALottery)
 {
     const QList<TRow> rows =

@@ -60,8 +60,7 @@ double MedianMs(int ARepeats, const std::function<void()>& AStep,
         AStep();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(std::move(times));
 }
 
 // ACount draws of Lotto 6aus49 (the seeded lottery 1), written straight into the draws table
