@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -40,6 +44,38 @@ enum class TOrder
     NewestFirst,
 };
 
+// The five numbers of the ACount rows of the daily game, in the order of the file's rows: the
+// same for the same count, whatever the order of the days.
+class TDailyNumbers
+{
+public:
+    explicit TDailyNumbers(int ACount) : FRandom(77u + quint32(ACount)) {}
+
+    QByteArray Next()
+    {
+        int pool[39];
+        std::iota(std::begin(pool), std::end(pool), 1);
+        QByteArray numbers;
+        for (int k = 0; k < 5; ++k) {
+            std::uniform_int_distribution<int> any(k, 38);
+            std::swap(pool[k], pool[any(FRandom)]);
+            if (k > 0)
+                numbers += ',';
+            numbers += QByteArray::number(pool[k]);
+        }
+        return numbers;
+    }
+
+private:
+    std::mt19937 FRandom;
+};
+
+// The day of the file's row AIndex of ACount.
+QDate DayOfRow(int AIndex, int ACount, TOrder AOrder)
+{
+    return kFirstDay.addDays(AOrder == TOrder::OldestFirst ? AIndex : ACount - 1 - AIndex);
+}
+
 // ACount rows of the daily game, one a day from kFirstDay, the same for the same count. Written
 // as they are made: this process stays small, since a child started from it begins with its
 // peak memory (the peak of a process is kept across exec).
@@ -48,20 +84,11 @@ void WriteDraws(const QString& APath, int ACount, TOrder AOrder)
     QFile file(APath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         Fail(QStringLiteral("cannot write ") + APath);
-    std::mt19937 random(77u + quint32(ACount));
+    TDailyNumbers numbers(ACount);
     file.write("date,n1,n2,n3,n4,n5\n");
-    for (int i = 0; i < ACount; ++i) {
-        const int day = AOrder == TOrder::OldestFirst ? i : ACount - 1 - i;
-        int pool[39];
-        std::iota(std::begin(pool), std::end(pool), 1);
-        QByteArray row = kFirstDay.addDays(day).toString(Qt::ISODate).toLatin1();
-        for (int k = 0; k < 5; ++k) {
-            std::uniform_int_distribution<int> any(k, 38);
-            std::swap(pool[k], pool[any(random)]);
-            row += ',' + QByteArray::number(pool[k]);
-        }
-        file.write(row + '\n');
-    }
+    for (int i = 0; i < ACount; ++i)
+        file.write(DayOfRow(i, ACount, AOrder).toString(Qt::ISODate).toLatin1() + ',' +
+                   numbers.Next() + '\n');
 }
 
 // Two good rows around one line of ALength characters that is no row at all.
@@ -130,6 +157,85 @@ void BuildDailyTemplate(const QString& APath)
     TDatabase::Close(kConnection);
 }
 
+// What any import into this database writes at the least: the draw rows of the file's rows
+// (newest first, as the large case), stored oldest first, and the rows of each that the
+// statistics read (numbers, pairs, triplets), written set-based in batches of the importer's
+// size. Nothing is checked, and no position, gap or mark is worked out. Returns the seconds.
+double TimeRowsAlone(const QString& ADatabase, int ACount)
+{
+    std::vector<QByteArray> numbers(static_cast<size_t>(ACount));
+    TDailyNumbers maker(ACount);
+    for (QByteArray& n : numbers)
+        n = maker.Next();
+    TDatabase::Open(kConnection, ADatabase, QString());
+    const int lottery = Select(QStringLiteral("SELECT id FROM lotteries WHERE lottery_name = :n"),
+                               {{QStringLiteral("n"), kDaily}})
+                            .at(0)
+                            .Int(QStringLiteral("id"));
+    const QString range = QStringLiteral(" d.lottery_id = :l AND d.seq BETWEEN :a AND :b");
+    const QStringList derived{
+        QStringLiteral("INSERT INTO draw_numbers (draw_id, kind, number, lottery_id, draw_date, "
+                       "gap) SELECT DISTINCT d.id, 0, p.num, d.lottery_id, d.draw_date, 0 "
+                       "FROM draws d CROSS JOIN parse_number_list(d.main_numbers, 'main "
+                       "numbers') p WHERE") +
+            range,
+        QStringLiteral("INSERT INTO draw_pairs (draw_id, n1, n2) SELECT a.draw_id, a.number, "
+                       "b.number FROM draws d JOIN draw_numbers a ON a.draw_id = d.id AND "
+                       "a.kind = 0 JOIN draw_numbers b ON b.draw_id = a.draw_id AND b.kind = 0 "
+                       "AND b.number > a.number WHERE") +
+            range,
+        QStringLiteral("INSERT INTO draw_triplets (draw_id, n1, n2, n3) SELECT a.draw_id, "
+                       "a.number, b.number, c.number FROM draws d JOIN draw_numbers a ON "
+                       "a.draw_id = d.id AND a.kind = 0 JOIN draw_numbers b ON b.draw_id = "
+                       "a.draw_id AND b.kind = 0 AND b.number > a.number JOIN draw_numbers c ON "
+                       "c.draw_id = a.draw_id AND c.kind = 0 AND c.number > b.number WHERE") +
+            range};
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QSqlDatabase db = QSqlDatabase::database(kConnection);
+        constexpr int batch = 10000; // the importer's
+        for (int first = 0; first < ACount; first += batch) {
+            const int end = std::min(ACount, first + batch);
+            if (!db.transaction())
+                Fail(db.lastError().text());
+            {
+                QSqlQuery q(db);
+                if (!q.prepare(
+                        QStringLiteral("INSERT INTO draws (lottery_id, draw_date, "
+                                       "main_numbers, extra_numbers, seq) VALUES (:l, :d, :m, "
+                                       "'', :s)")))
+                    Fail(q.lastError().text());
+                for (int position = first + 1; position <= end; ++position) {
+                    // The oldest day is the file's last row.
+                    q.bindValue(QStringLiteral(":l"), lottery);
+                    q.bindValue(QStringLiteral(":d"), kFirstDay.addDays(position - 1));
+                    q.bindValue(QStringLiteral(":m"),
+                                QString::fromLatin1(numbers[size_t(ACount - position)]));
+                    q.bindValue(QStringLiteral(":s"), position);
+                    if (!q.exec())
+                        Fail(q.lastError().text());
+                }
+                for (const QString& sql : derived) {
+                    QSqlQuery d(db);
+                    if (!d.prepare(sql))
+                        Fail(d.lastError().text());
+                    d.bindValue(QStringLiteral(":l"), lottery);
+                    d.bindValue(QStringLiteral(":a"), first + 1);
+                    d.bindValue(QStringLiteral(":b"), end);
+                    if (!d.exec())
+                        Fail(d.lastError().text());
+                }
+            }
+            if (!db.commit())
+                Fail(db.lastError().text());
+        }
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    TDatabase::Close(kConnection);
+    return seconds;
+}
+
 struct TCase
 {
     QString Name;
@@ -146,7 +252,9 @@ int Run(QCoreApplication& AApp)
     parser.setApplicationDescription(QStringLiteral(
         "Times drawscope-import on generated files of a daily game (five of 1-39), each on a\n"
         "fresh database: rows per second and the importer's peak memory (resident set); a dry\n"
-        "run of 1,000,000 rows shows what reading and checking alone cost.\n"
+        "run of 1,000,000 rows shows what reading and checking alone cost, and the floor shows\n"
+        "what writing the large file's draws and their number, pair and triplet rows alone\n"
+        "costs, set-based, with nothing checked and no position, gap or mark worked out.\n"
         "Aims: the same time whatever the order of the rows; memory flat in the file's size;\n"
         "at least 2,000 rows/s on 1,000,000 rows; a 10 MB line refused with small memory."));
     parser.addHelpOption();
@@ -237,9 +345,27 @@ int Run(QCoreApplication& AApp)
         QFile::remove(database);
     }
     // What a child of this process starts with: figures near it tell nothing of the importer.
+    // Taken before the floor below loads the engine into this process.
     const TRun floor = RunImporter(QStringLiteral("/bin/true"), {}, QStringLiteral("/dev/null"));
     std::printf("%s (peak memory of a child that does nothing: %.1f MB)\n",
                 qPrintable(parser.value(importerOption)), floor.PeakKb / 1024.0);
+    if (large > 0) {
+        const QString database = dir.filePath(QStringLiteral("import-rows-alone.fdb"));
+        std::fprintf(stderr, "  the rows alone ...\n");
+        QFile::remove(database);
+        if (!QFile::copy(templatePath, database))
+            Fail(QStringLiteral("cannot copy the database to ") + database);
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        const double seconds = TimeRowsAlone(database, large);
+        table.Add({QStringLiteral("(floor) the same %1 rows: draws, numbers, pairs and "
+                                  "triplets alone, set-based")
+                       .arg(Grouped(large)),
+                   QStringLiteral("-"), QString::number(seconds, 'f', 2),
+                   Grouped(qint64(large / std::max(seconds, 1e-9))), QStringLiteral("-"),
+                   QString::number(QFileInfo(database).size() / 1048576.0, 'f', 1)});
+        if (temporary)
+            QFile::remove(database);
+    }
     table.Print();
     return 0;
 }
