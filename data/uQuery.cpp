@@ -1,10 +1,13 @@
 #include "uQuery.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -164,9 +167,9 @@ namespace {
 namespace {
 
 // A connection is used on the thread that opened it only: each thread keeps its own list.
-QSet<QString>& OpenTransactions()
+QHash<QString, TTransaction*>& OpenTransactions()
 {
-    thread_local QSet<QString> open;
+    thread_local QHash<QString, TTransaction*> open;
     return open;
 }
 
@@ -181,7 +184,7 @@ TTransaction::TTransaction(const QString& AConnectionName) : FConnectionName(ACo
         throw EDatabaseError(QStringLiteral("The database is not open."));
     if (!db.transaction())
         ThrowSqlError(db.lastError());
-    OpenTransactions().insert(AConnectionName);
+    OpenTransactions().insert(AConnectionName, this);
     FOpen = true;
 }
 
@@ -189,16 +192,22 @@ TTransaction::~TTransaction()
 {
     if (!FOpen)
         return;
-    OpenTransactions().remove(FConnectionName);
+    End();
     QSqlDatabase::database(FConnectionName, false).rollback();
+}
+
+void TTransaction::End()
+{
+    OpenTransactions().remove(FConnectionName);
+    FOpen = false;
+    FStatements.clear();
 }
 
 void TTransaction::Commit()
 {
     if (!FOpen)
         return;
-    OpenTransactions().remove(FConnectionName);
-    FOpen = false;
+    End();
     QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
     if (!db.commit()) {
         const QSqlError error = db.lastError();
@@ -210,6 +219,23 @@ void TTransaction::Commit()
 bool TTransaction::IsActive(const QString& AConnectionName)
 {
     return OpenTransactions().contains(AConnectionName);
+}
+
+TTransaction* TTransaction::Active(const QString& AConnectionName)
+{
+    return OpenTransactions().value(AConnectionName, nullptr);
+}
+
+QSqlQuery& TTransaction::Prepared(const QString& ASql)
+{
+    const auto found = FStatements.find(ASql);
+    if (found != FStatements.end())
+        return *found->second;
+    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(FConnectionName, false));
+    query->setForwardOnly(true);
+    if (!query->prepare(ASql))
+        ThrowSqlError(query->lastError());
+    return *FStatements.emplace(ASql, std::move(query)).first->second;
 }
 
 void TQuery::Run(bool AKeepRows)
@@ -227,17 +253,23 @@ void TQuery::Run(bool AKeepRows)
         throw EDatabaseError(QStringLiteral("There is no database connection."));
     if (!db.isOpen())
         throw EDatabaseError(QStringLiteral("The database is not open."));
-    // Inside a transaction of the caller's, the caller commits or rolls back.
-    const bool own = !TTransaction::IsActive(FConnectionName);
+    // Inside a transaction of the caller's, the caller commits or rolls back, and the statement
+    // stays prepared for its next run there.
+    TTransaction* const outer = TTransaction::Active(FConnectionName);
+    const bool own = outer == nullptr;
     if (own && !db.transaction())
         ThrowSqlError(db.lastError());
 
     QList<TRow> rows;
     try {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.prepare(FSql))
-            ThrowSqlError(query.lastError());
+        std::optional<QSqlQuery> local;
+        if (own) {
+            local.emplace(db);
+            local->setForwardOnly(true);
+            if (!local->prepare(FSql))
+                ThrowSqlError(local->lastError());
+        }
+        QSqlQuery& query = own ? *local : outer->Prepared(FSql);
         for (const QString& name : names)
             query.bindValue(QLatin1Char(':') + name, FParams.value(name.toUpper()));
         if (!query.exec())

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
+
+class QSqlQuery;
 
 // One row of a result, read by column name (any case). A column that is missing or whose value
 // does not convert is an error rather than a silent zero.
@@ -92,8 +95,19 @@ public:
     static bool IsActive(const QString& AConnectionName);
 
 private:
+    friend class TQuery;
+
+    // The transaction open on the connection on this thread, or null.
+    static TTransaction* Active(const QString& AConnectionName);
+    // The statement ASql, prepared on its first run in this transaction and kept for the next
+    // ones: a statement run once per row of a long batch is parsed once. The statements go
+    // with the transaction, before it ends.
+    QSqlQuery& Prepared(const QString& ASql);
+    void End();
+
     QString FConnectionName;
     bool FOpen = false;
+    std::map<QString, std::unique_ptr<QSqlQuery>> FStatements;
 };
 
 // The message of a database error as the user should read it: the text that a procedure of the

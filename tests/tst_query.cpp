@@ -19,6 +19,7 @@ private slots:
     void readsAreIndependent();
     void databaseErrorCarriesTheProcedureMessage();
     void failedStatementLeavesNoTransactionOpen();
+    void statementsRepeatedInATransaction();
     void rowReadsByNameInAnyCase();
     void rowRefusesMissingColumnAndBadValue();
     void noConnection();
@@ -189,6 +190,65 @@ void TestQuery::failedStatementLeavesNoTransactionOpen()
     other.Open();
     QCOMPARE(other.Rows().size(), 1);
     QCOMPARE(other.Rows().at(0).Text("main_numbers"), QStringLiteral("1,2"));
+}
+
+// Inside a transaction a statement is prepared once and run again: each run must still read and
+// write as a fresh statement would, a failed run must not spoil the next, and the next
+// transaction must not inherit the statement of the last.
+void TestQuery::statementsRepeatedInATransaction()
+{
+    TTestDatabase db;
+    const QString c = db.ConnectionName();
+    TQuery add(c);
+    TQuery count(c);
+    const auto addDraw = [&](QDate ADate, const QString& AMain) {
+        add.SetSQL(
+            "EXECUTE PROCEDURE add_draw(:lottery_id, :draw_date, :main_numbers, :extra_numbers)");
+        add.SetParam("lottery_id", 1);
+        add.SetParam("draw_date", ADate);
+        add.SetParam("main_numbers", AMain);
+        add.SetParam("extra_numbers", "");
+        add.Open();
+        return add.Rows().at(0).Int("draw_id");
+    };
+    const auto drawsFrom = [&](QDate AFrom) {
+        count.SetSQL("SELECT COUNT(*) AS n FROM draws WHERE draw_date >= :d");
+        count.SetParam("d", AFrom);
+        count.Open();
+        return count.Rows().at(0).Int("n");
+    };
+    {
+        TTransaction transaction(c);
+        const int first = addDraw(QDate(2024, 6, 1), "1,2,3,4,5,6");
+        QCOMPARE(drawsFrom(QDate(2024, 1, 1)), 1);
+        const int second = addDraw(QDate(2024, 6, 2), "7,8,9,10,11,12");
+        QVERIFY(second != first);
+        QCOMPARE(drawsFrom(QDate(2024, 1, 1)), 2); // its own write, read again
+        QCOMPARE(drawsFrom(QDate(2024, 6, 2)), 1); // other values for the same statement
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, addDraw(QDate(2024, 6, 3), "1,,2"));
+        addDraw(QDate(2024, 6, 3), "13,14,15,16,17,18");
+        transaction.Commit();
+    }
+    QCOMPARE(drawsFrom(QDate(2024, 1, 1)), 3);
+    {
+        TTransaction transaction(c); // rolled back: its statements go with it
+        addDraw(QDate(2024, 6, 4), "19,20,21,22,23,24");
+        QCOMPARE(drawsFrom(QDate(2024, 1, 1)), 4);
+    }
+    {
+        TTransaction transaction(c);
+        QCOMPARE(drawsFrom(QDate(2024, 1, 1)), 3);
+        addDraw(QDate(2024, 6, 4), "25,26,27,28,29,30");
+        transaction.Commit();
+    }
+    TQuery other(db.OpenAnotherConnection());
+    other.SetSQL("SELECT COUNT(*) AS n, MAX(seq) AS last FROM draws");
+    other.Open();
+    QCOMPARE(other.Rows().at(0).Int("n"), 4);
+    QCOMPARE(other.Rows().at(0).Int("last"), 4);
+    other.SetSQL("SELECT COUNT(*) AS n FROM draw_numbers WHERE number > 24");
+    other.Open();
+    QCOMPARE(other.Rows().at(0).Int("n"), 6);
 }
 
 void TestQuery::rowReadsByNameInAnyCase()
