@@ -226,16 +226,21 @@ TTransaction* TTransaction::Active(const QString& AConnectionName)
     return OpenTransactions().value(AConnectionName, nullptr);
 }
 
-QSqlQuery& TTransaction::Prepared(const QString& ASql)
+QSqlQuery* TTransaction::Prepared(const QString& ASql)
 {
     const auto found = FStatements.find(ASql);
-    if (found != FStatements.end())
-        return *found->second;
-    auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(FConnectionName, false));
-    query->setForwardOnly(true);
-    if (!query->prepare(ASql))
-        ThrowSqlError(query->lastError());
-    return *FStatements.emplace(ASql, std::move(query)).first->second;
+    if (found == FStatements.end()) {
+        FStatements.emplace(ASql, nullptr);
+        return nullptr;
+    }
+    if (!found->second) {
+        auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(FConnectionName, false));
+        query->setForwardOnly(true);
+        if (!query->prepare(ASql))
+            ThrowSqlError(query->lastError());
+        found->second = std::move(query);
+    }
+    return found->second.get();
 }
 
 void TQuery::Run(bool AKeepRows)
@@ -262,14 +267,15 @@ void TQuery::Run(bool AKeepRows)
 
     QList<TRow> rows;
     try {
+        QSqlQuery* const kept = own ? nullptr : outer->Prepared(FSql);
         std::optional<QSqlQuery> local;
-        if (own) {
+        if (!kept) {
             local.emplace(db);
             local->setForwardOnly(true);
             if (!local->prepare(FSql))
                 ThrowSqlError(local->lastError());
         }
-        QSqlQuery& query = own ? *local : outer->Prepared(FSql);
+        QSqlQuery& query = kept ? *kept : *local;
         for (const QString& name : names)
             query.bindValue(QLatin1Char(':') + name, FParams.value(name.toUpper()));
         if (!query.exec())

@@ -99,15 +99,17 @@ private:
 
     // The transaction open on the connection on this thread, or null.
     static TTransaction* Active(const QString& AConnectionName);
-    // The statement ASql, prepared on its first run in this transaction and kept for the next
-    // ones: a statement run once per row of a long batch is parsed once. The statements go
-    // with the transaction, before it ends.
-    QSqlQuery& Prepared(const QString& ASql);
+    // The statement ASql prepared for a run that repeats an earlier one in this transaction,
+    // and kept for the next ones: a statement run once per row of a long batch is parsed once.
+    // Null on its first run, which prepares a statement of its own and drops it after, as a
+    // statement outside a transaction does. The statements go with the transaction, before it
+    // ends.
+    QSqlQuery* Prepared(const QString& ASql);
     void End();
 
     QString FConnectionName;
     bool FOpen = false;
-    std::map<QString, std::unique_ptr<QSqlQuery>> FStatements;
+    std::map<QString, std::unique_ptr<QSqlQuery>> FStatements; // null until run again
 };
 
 // The message of a database error as the user should read it: the text that a procedure of the
