@@ -82,7 +82,8 @@ private:
 
 // A transaction that spans several statements on one connection, for work that must be stored
 // whole or not at all. While it is open, the statement objects of that connection run inside it
-// instead of committing each statement on its own. Rolled back unless committed.
+// instead of committing each statement on its own; a statement run there more than once is
+// prepared once. Rolled back unless committed.
 class TTransaction
 {
 public:
