@@ -208,10 +208,10 @@ double TimeRowsAlone(const QString& ADatabase, int ACount)
                     Fail(q.lastError().text());
                 for (int position = first + 1; position <= end; ++position) {
                     // The oldest day is the file's last row.
+                    const int row = ACount - position;
                     q.bindValue(QStringLiteral(":l"), lottery);
-                    q.bindValue(QStringLiteral(":d"), kFirstDay.addDays(position - 1));
-                    q.bindValue(QStringLiteral(":m"),
-                                QString::fromLatin1(numbers[size_t(ACount - position)]));
+                    q.bindValue(QStringLiteral(":d"), DayOfRow(row, ACount, TOrder::NewestFirst));
+                    q.bindValue(QStringLiteral(":m"), QString::fromLatin1(numbers[size_t(row)]));
                     q.bindValue(QStringLiteral(":s"), position);
                     if (!q.exec())
                         Fail(q.lastError().text());

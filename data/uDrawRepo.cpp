@@ -56,7 +56,6 @@ struct TPeriodPositions
 
 TPeriodPositions PeriodPositions(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo)
 {
-    Query.Close();
     Query.SetSQL(QStringLiteral(
         "SELECT COALESCE((SELECT FIRST 1 seq FROM draws WHERE lottery_id = :lottery_to "
         "AND draw_date <= :period_to ORDER BY lottery_id DESC, draw_date DESC, id DESC), 0) "
@@ -107,7 +106,6 @@ QList<TDraw> FetchDrawsPage(TQuery& Query, int LotteryId, QDate PeriodFrom, QDat
         return QList<TDraw>();
     return InOneSnapshot(Query, [&] {
         const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
-        Query.Close();
         if (at.Placed) {
             // Row r, newest first, is the draw at position Last - r.
             const qint64 high = qint64(at.Last) - AFirst;
@@ -142,7 +140,6 @@ int FindDrawRow(TQuery& Query, int LotteryId, QDate PeriodFrom, QDate PeriodTo, 
 {
     return InOneSnapshot(Query, [&] {
         const TPeriodPositions at = PeriodPositions(Query, LotteryId, PeriodFrom, PeriodTo);
-        Query.Close();
         if (at.Placed) {
             Query.SetSQL(QStringLiteral("SELECT seq FROM draws WHERE id = :draw_id AND lottery_id "
                                         "= :lottery_id AND draw_date BETWEEN :period_from AND "
