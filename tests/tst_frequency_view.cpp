@@ -3,6 +3,7 @@
 #include "dmMain.h"
 #include "fWait.h"
 #include "frFrequency.h"
+#include "uCharts.h"
 #include "uErrorReportingApplication.h"
 #include "uMessages.h"
 
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QThreadPool>
+#include <QValueAxis>
 
 namespace {
 
@@ -72,6 +74,8 @@ private slots:
     void oneSentencePerRuleSet();
     void chartBarsAreTheCountsOverTheBand_data();
     void chartBarsAreTheCountsOverTheBand();
+    void countAxisLabelsAreDifferentWholeNumbers_data();
+    void countAxisLabelsAreDifferentWholeNumbers();
 
 private:
     std::unique_ptr<TTestDatabase> FDb;
@@ -525,4 +529,45 @@ void TestFrequencyView::chartBarsAreTheCountsOverTheBand()
         QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
                             [&](int ARow) { return m->List().at(ARow).Frequency > high; }));
     }
+    // Counts of two or three: the vertical axis steps by whole numbers, with every bar and the
+    // band below its top.
+    auto* counts =
+        qobject_cast<QValueAxis*>(view.ChartFrequency->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(counts);
+    QCOMPARE(counts->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(counts->tickInterval(), 1.0);
+    QCOMPARE(counts->min(), 0.0);
+    for (int bar = 0; bar < rows.size(); ++bar)
+        QVERIFY(m->List().at(rows.at(bar)).Frequency < counts->max());
+    QVERIFY(high < counts->max());
+}
+
+void TestFrequencyView::countAxisLabelsAreDifferentWholeNumbers_data()
+{
+    QTest::addColumn<double>("highest");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("top");
+    QTest::newRow("nothing counted") << 0.0 << 1.0 << 1.0;
+    QTest::newRow("one") << 1.0 << 1.0 << 2.0;
+    QTest::newRow("a band edge of 1.4") << 1.4 << 1.0 << 2.0;
+    QTest::newRow("five") << 5.0 << 1.0 << 6.0;
+    QTest::newRow("seven") << 7.0 << 2.0 << 8.0;
+    QTest::newRow("hundreds") << 430.0 << 100.0 << 500.0;
+    QTest::newRow("thousands") << 2500.0 << 500.0 << 3000.0;
+}
+
+void TestFrequencyView::countAxisLabelsAreDifferentWholeNumbers()
+{
+    QFETCH(double, highest);
+    QFETCH(double, step);
+    QFETCH(double, top);
+    QObject owner;
+    const QValueAxis* axis = NewCountAxis(&owner, highest);
+    QCOMPARE(axis->min(), 0.0);
+    QCOMPARE(axis->max(), top);
+    QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(axis->tickAnchor(), 0.0);
+    QCOMPARE(axis->tickInterval(), step);
+    QCOMPARE(axis->labelFormat(), QStringLiteral("%d"));
+    QVERIFY(top / step <= 6);
 }

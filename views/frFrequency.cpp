@@ -33,7 +33,6 @@
 #include <QThreadPool>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -575,10 +574,7 @@ void TfrmFrequency::BuildChart()
         }
     }
     chart->addAxis(axisX, Qt::AlignBottom);
-    auto* axisY = new QValueAxis(chart);
-    axisY->setRange(0, highest * 1.05);
-    axisY->setLabelFormat(QStringLiteral("%d"));
-    axisY->applyNiceNumbers();
+    auto* axisY = NewCountAxis(chart, highest);
     chart->addAxis(axisY, Qt::AlignLeft);
     for (QAbstractSeries* series :
          std::initializer_list<QAbstractSeries*>{band, ExpectedLine, bars}) {

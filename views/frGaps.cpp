@@ -269,10 +269,7 @@ void TfrmGaps::ShowNumberGaps()
         int longest = FChartRuns.Current;
         for (int run : std::as_const(FChartRuns.Runs))
             longest = std::max(longest, run);
-        auto* axisY = new QValueAxis(chart);
-        axisY->setRange(0, std::max(1.0, longest * 1.05));
-        axisY->setLabelFormat(QStringLiteral("%d"));
-        axisY->applyNiceNumbers();
+        auto* axisY = NewCountAxis(chart, longest);
         chart->addAxis(axisY, Qt::AlignLeft);
         bars->attachAxis(axisY);
     }
@@ -319,10 +316,7 @@ void TfrmGaps::ShowGapLengths()
     axisX->setTickAnchor(0);
     axisX->setTickInterval(TickStep(int(counts.size()), 5));
     chart->addAxis(axisX, Qt::AlignBottom);
-    auto* axisY = new QValueAxis(chart);
-    axisY->setRange(0, highest * 1.05);
-    axisY->setLabelFormat(QStringLiteral("%d"));
-    axisY->applyNiceNumbers();
+    auto* axisY = NewCountAxis(chart, highest);
     chart->addAxis(axisY, Qt::AlignLeft);
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{bars, LengthChance}) {
         series->attachAxis(axisX);
