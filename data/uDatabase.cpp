@@ -7,12 +7,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -37,13 +39,42 @@ void CloseAllAtExit()
         TDatabase::Close(name);
 }
 
+// Copies the engine's module of character sets from the system's folder AFrom to ATo, unless
+// the copy there has the same size and time already. A link would not do: the engine then
+// loads the module but reports each of its character sets as not installed. A copy that
+// cannot be made leaves the engine without those character sets, which the program's own
+// database does not use.
+void CopyCharacterSets(const QString& AFrom, const QString& ATo)
+{
+    const QString name = QStringLiteral("libfbintl.so");
+    const QFileInfo source(QDir(AFrom).filePath(name));
+    const QString target = QDir(ATo).filePath(name);
+    const QFileInfo copy(target);
+    if (!source.isFile() || (copy.isFile() && copy.size() == source.size() &&
+                             copy.lastModified() == source.lastModified()))
+        return;
+    QFile in(source.filePath());
+    if (!QDir().mkpath(ATo) || !in.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = in.readAll();
+    // Written whole and moved into place: another process of the same folder may load it now.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+        return;
+    QFile written(target);
+    if (written.open(QIODevice::ReadWrite))
+        written.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+}
+
 // The engine's settings for this program and the Firebird tools it starts: the system's own,
 // with one change. Garbage collection is done by the connections that meet old record versions,
 // as Firebird's classic server does, instead of by a thread of the engine: Firebird 3.0 now and
 // then hangs at exit joining that thread (gfix, isql and the program alike), and a single-user
 // program gains nothing from it. The engine reads its settings from the folder that FIREBIRD
-// names; the plugins, messages and character sets keep their places. A FIREBIRD set by the user
-// is left alone.
+// names; the plugins and messages keep their places. The module of the character sets beyond
+// UTF-8 is looked for in that folder, so a copy of the system's goes there: without it the
+// engine has none of them and logs its failure to load the module once for each. A FIREBIRD
+// set by the user is left alone.
 void UsePrivateEngineSettings(const QString& ALockFolder)
 {
     if (qEnvironmentVariableIsSet("FIREBIRD"))
@@ -52,8 +83,12 @@ void UsePrivateEngineSettings(const QString& ALockFolder)
     MakePrivateFolder(folder);
     QByteArray settings;
     QByteArray plugins;
-    for (const QString& system :
-         {QStringLiteral("/etc/firebird/3.0"), QStringLiteral("/opt/firebird")}) {
+    QString intl;
+    const QString debianIntl = QDir(QLibraryInfo::path(QLibraryInfo::LibrariesPath))
+                                   .filePath(QStringLiteral("firebird/3.0/intl"));
+    for (const auto& [system, systemIntl] :
+         {std::pair{QStringLiteral("/etc/firebird/3.0"), debianIntl},
+          std::pair{QStringLiteral("/opt/firebird"), QStringLiteral("/opt/firebird/intl")}}) {
         QFile conf(QDir(system).filePath(QStringLiteral("firebird.conf")));
         if (!conf.open(QIODevice::ReadOnly))
             continue;
@@ -61,6 +96,7 @@ void UsePrivateEngineSettings(const QString& ALockFolder)
         QFile pluginsConf(QDir(system).filePath(QStringLiteral("plugins.conf")));
         if (pluginsConf.open(QIODevice::ReadOnly))
             plugins = pluginsConf.readAll();
+        intl = systemIntl;
         break;
     }
     settings += "\n# Drawscope: garbage collection by the connections, no engine thread for it.\n"
@@ -78,6 +114,8 @@ void UsePrivateEngineSettings(const QString& ALockFolder)
     if (!write(QStringLiteral("firebird.conf"), settings) ||
         (!plugins.isEmpty() && !write(QStringLiteral("plugins.conf"), plugins)))
         return; // the engine then keeps the system's settings
+    if (!intl.isEmpty())
+        CopyCharacterSets(intl, QDir(folder).filePath(QStringLiteral("intl")));
     qputenv("FIREBIRD", QFile::encodeName(folder));
 }
 

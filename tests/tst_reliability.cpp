@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -624,7 +626,8 @@ void TestReliability::messageBoxesAreTitled()
 }
 
 // The engine reads the system's settings with garbage collection done by the connections: the
-// engine's own thread for it now and then hangs the process at exit.
+// engine's own thread for it now and then hangs the process at exit. It keeps the system's
+// character sets.
 void TestReliability::engineSettingsOfItsOwn()
 {
     TDatabase::PrepareEnvironment(); // as every process does before its first connection
@@ -638,8 +641,18 @@ void TestReliability::engineSettingsOfItsOwn()
     QFile system(QStringLiteral("/etc/firebird/3.0/firebird.conf"));
     if (system.open(QIODevice::ReadOnly))
         QVERIFY(settings.startsWith(system.readAll()));
-    // The tools it starts read the same settings, and work with them.
+    // The character sets beyond UTF-8 come from a module that the engine looks for beside its
+    // settings.
     TTestDatabase db;
+    {
+        QSqlQuery cast(QSqlDatabase::database(db.ConnectionName()));
+        QVERIFY2(cast.exec(QStringLiteral("SELECT CAST('a' AS VARCHAR(5) CHARACTER SET WIN1252) "
+                                          "FROM rdb$database")) &&
+                     cast.next(),
+                 qPrintable(cast.lastError().text()));
+        QCOMPARE(cast.value(0).toString(), QStringLiteral("a"));
+    }
+    // The tools it starts read the same settings, and work with them.
     TDatabase::Close(db.ConnectionName());
     QProcess gfix;
     gfix.start(TDatabaseRecovery::ToolPath(QStringLiteral("gfix")),
