@@ -157,6 +157,15 @@ void BuildDailyTemplate(const QString& APath)
     TDatabase::Close(kConnection);
 }
 
+// A fresh copy of the template at APath, readable and writable by its owner only.
+void FreshDatabase(const QString& ATemplate, const QString& APath)
+{
+    QFile::remove(APath);
+    if (!QFile::copy(ATemplate, APath))
+        Fail(QStringLiteral("cannot copy the database to ") + APath);
+    QFile::setPermissions(APath, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 // What any import into this database writes at the least: the draw rows of the file's rows
 // (newest first, as the large case), stored oldest first, and the rows of each that the
 // statistics read (numbers, pairs, triplets), written set-based in batches of the importer's
@@ -326,10 +335,7 @@ int Run(QCoreApplication& AApp)
         const QString database = dir.filePath(QStringLiteral("import-%1.fdb").arg(i));
         std::fprintf(stderr, "  %s ...\n", qPrintable(c.Name));
         c.Write(csv);
-        QFile::remove(database);
-        if (!QFile::copy(templatePath, database))
-            Fail(QStringLiteral("cannot copy the database to ") + database);
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        FreshDatabase(templatePath, database);
         const TRun run = RunImporter(parser.value(importerOption),
                                      QStringList{QStringLiteral("--lottery"), kDaily,
                                                  QStringLiteral("--database"), database, csv}
@@ -352,10 +358,7 @@ int Run(QCoreApplication& AApp)
     if (large > 0) {
         const QString database = dir.filePath(QStringLiteral("import-rows-alone.fdb"));
         std::fprintf(stderr, "  the rows alone ...\n");
-        QFile::remove(database);
-        if (!QFile::copy(templatePath, database))
-            Fail(QStringLiteral("cannot copy the database to ") + database);
-        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        FreshDatabase(templatePath, database);
         const double seconds = TimeRowsAlone(database, large);
         table.Add({QStringLiteral("(floor) the same %1 rows: draws, numbers, pairs and "
                                   "triplets alone, set-based")

@@ -57,13 +57,13 @@ void CopyCharacterSets(const QString& AFrom, const QString& ATo)
     if (!QDir().mkpath(ATo) || !in.open(QIODevice::ReadOnly))
         return;
     const QByteArray content = in.readAll();
-    // Written whole and moved into place: another process of the same folder may load it now.
+    // Written whole, given the source's time and moved into place: another process of the same
+    // folder may load it now.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.flush())
         return;
-    QFile written(target);
-    if (written.open(QIODevice::ReadWrite))
-        written.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+    out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+    out.commit();
 }
 
 // The engine's settings for this program and the Firebird tools it starts: the system's own,

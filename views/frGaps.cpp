@@ -45,15 +45,6 @@ constexpr int ChanceColumn = 3;
 const QStringList kSortFields = NumberGapsColumns() << kChance;
 const int kColumnWidths[] = {60, 70, 85, 75};
 
-// A step of 1, 2 or 5 times a power of ten that puts at most ATicks ticks on ASpan.
-int TickStep(int ASpan, int ATicks)
-{
-    for (int power = 1;; power *= 10)
-        for (int factor : {1, 2, 5})
-            if (ASpan <= ATicks * factor * power)
-                return factor * power;
-}
-
 } // namespace
 
 TfrmGaps::TfrmGaps(QWidget* AParent)

@@ -36,18 +36,20 @@ void ClearChart(QChart* AChart)
     }
 }
 
+int TickStep(int ASpan, int ATicks)
+{
+    for (int power = 1;; power *= 10)
+        for (int factor : {1, 2, 5})
+            if (ASpan <= ATicks * factor * power)
+                return factor * power;
+}
+
 QValueAxis* NewCountAxis(QObject* AParent, double AHighest)
 {
-    const double top = std::max(1.0, std::ceil(AHighest * 1.05));
-    double step = 1;
-    for (double power = 1; step * 6 < top; power *= 10)
-        for (double factor : {1.0, 2.0, 5.0}) {
-            step = factor * power;
-            if (step * 6 >= top)
-                break;
-        }
+    const int top = std::max(1, int(std::ceil(AHighest * 1.05)));
+    const int step = TickStep(top, 6);
     auto* axis = new QValueAxis(AParent);
-    axis->setRange(0, std::ceil(top / step) * step);
+    axis->setRange(0, (top + step - 1) / step * step);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(step);
